@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "tests/foundation/failingallocation.h"
@@ -34,6 +36,11 @@ struct FactoryError
     std::int32_t initializerID;
     const char* text;
 };
+
+void PrintTo(const FactoryError& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FactoryErrorTest : public ::testing::TestWithParam<FactoryError>
 {

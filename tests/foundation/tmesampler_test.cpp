@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "tests/foundation/failingallocation.h"
@@ -61,6 +63,11 @@ struct WaitCase
     double deadline;            // seconds
     std::vector<std::uint32_t> sleeps;
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WaiterTest : public TimeTest, public ::testing::WithParamInterface<WaitCase>
 {
