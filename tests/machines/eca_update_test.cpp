@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 // Processes of every machine, then the clocks, then the messages, then the
 // collection of the machines that stand in their final state.
@@ -168,11 +169,12 @@ private:
 // posts and what is posted later reach the machine in the next update.
 TEST(Start, EntersTheInitialStateOnceThenListsTheMachine)
 {
+    std::unique_ptr<ListingProbe> probe; // outlives the rig's machine type
     Rig rig;
     ECAEvent* fromEntry = rig.event();
     ECAEvent* later = rig.event();
-    ListingProbe probe(rig.log, fromEntry);
-    ECAState* a = rig.state("A", {.duration = 1.5, .entryAction = &probe});
+    probe = std::make_unique<ListingProbe>(rig.log, fromEntry);
+    ECAState* a = rig.state("A", {.duration = 1.5, .entryAction = probe.get()});
     ECAMachineType* type = rig.type(a, rig.state("F"));
     rig.transition(type, a, fromEntry, rig.condition("fromEntry", false), &nullAction(), a);
     rig.transition(type, a, later, rig.condition("later", false), &nullAction(), a);
