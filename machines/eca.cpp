@@ -2,6 +2,7 @@
 
 #include "foundation/dbgexception.h"
 
+#include <deque>
 #include <new>
 
 namespace

@@ -5,7 +5,6 @@
 // message queue that delivers events once per update.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <set>

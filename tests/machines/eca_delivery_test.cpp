@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
+#include <ostream>
 
 namespace
 {
@@ -16,6 +18,11 @@ struct FiringCase
     Log expected;
     double durationAfter;
 };
+
+void PrintTo(const FiringCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Firing : public ::testing::TestWithParam<FiringCase>
 {
@@ -73,6 +80,11 @@ struct ChoiceCase
     double timeAfter;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Choice : public ::testing::TestWithParam<ChoiceCase>
 {
 };
@@ -129,10 +141,15 @@ namespace
 struct AddressCase
 {
     const char* name;
-    // Builds the message from the machines m1, m2 (type one) and m3 (type two).
-    std::function<ECAMessage(ECAEvent*, NamedMachine* const*, ECAMachineType*)> message;
-    std::vector<int> receivers; // indices into the machines, or {-1}: type one's machines by address
+    int machine;                // index into m1, m2 (type one), m3 (type two); -1 for none
+    bool toTypeOne;             // the message names type one
+    std::vector<int> receivers; // indices, or {-1}: type one's machines by address
 };
+
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Addressing : public ::testing::TestWithParam<AddressCase>
 {
@@ -157,7 +174,7 @@ TEST_P(Addressing, DeliversToTheMachinesTheMessageNames)
     machines[0] = rig.start(one, "m1");
     rig.log.clear();
 
-    postMessage(c.message(e, machines, one));
+    postMessage(ECAMessage(e, c.machine < 0 ? nullptr : machines[c.machine], c.toTypeOne ? one : nullptr));
     updateMachines(0.0);
 
     Log expected;
@@ -175,19 +192,10 @@ TEST_P(Addressing, DeliversToTheMachinesTheMessageNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, Addressing,
-    ::testing::Values(
-        AddressCase{"BroadcastInStartOrder", [](ECAEvent* e, NamedMachine* const*, ECAMachineType*) {
-                        return ECAMessage(e);
-                    }, {1, 2, 0}},
-        AddressCase{"TypeInAddressOrder", [](ECAEvent* e, NamedMachine* const*, ECAMachineType* one) {
-                        return ECAMessage(e, nullptr, one);
-                    }, {-1}},
-        AddressCase{"MachineAndType", [](ECAEvent* e, NamedMachine* const* m, ECAMachineType* one) {
-                        return ECAMessage(e, m[1], one);
-                    }, {1}},
-        AddressCase{"MachineOfAnotherType", [](ECAEvent* e, NamedMachine* const* m, ECAMachineType* one) {
-                        return ECAMessage(e, m[2], one);
-                    }, {2}}),
+    ::testing::Values(AddressCase{"BroadcastInStartOrder", -1, false, {1, 2, 0}},
+                      AddressCase{"TypeInAddressOrder", -1, true, {-1}},
+                      AddressCase{"MachineAndType", 1, true, {1}},
+                      AddressCase{"MachineOfAnotherType", 2, true, {2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Messages, AMachineWithoutATypeIsUnsupported)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 // Processes of every machine, then the clocks, then the messages, then the
 // collection of the machines that stand in their final state.
@@ -203,6 +204,11 @@ struct ExpiryCase
     double step;
     int firingUpdate; // the first update whose tick fires
 };
+
+void PrintTo(const ExpiryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Expiry : public ::testing::TestWithParam<ExpiryCase>
 {
