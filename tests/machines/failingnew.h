@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the next non-throwing allocation of the program yield nothing.
+void failNextNothrowAllocation();
