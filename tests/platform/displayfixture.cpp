@@ -6,6 +6,11 @@
 
 namespace testsupport
 {
+void PrintTo(const Message& m, std::ostream* out)
+{
+    *out << "{0x" << std::hex << m.message << std::dec << ", " << m.wParam << ", " << m.lParam << "}";
+}
+
 std::vector<Message> DisplayTest::messages;
 PrivateDisplay* DisplayTest::display = nullptr;
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace testsupport
@@ -20,6 +21,7 @@ struct Message
     LPARAM lParam;
     bool operator==(const Message&) const = default;
 };
+void PrintTo(const Message& m, std::ostream* out);
 
 class DisplayTest : public ::testing::Test
 {

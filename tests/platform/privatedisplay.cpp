@@ -21,6 +21,8 @@ PrivateDisplay::PrivateDisplay()
         // The server ends with the test, however the test ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(pipeFds[0]);
+        // Xvfb tells of every display number it finds taken; only the chosen one matters.
+        freopen("/dev/null", "w", stderr);
         const std::string fd = std::to_string(pipeFds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
