@@ -77,8 +77,12 @@ TEST(KeyTables, EveryKeyOfTheKeyboardTableHasItsDirectInputCode)
     // 94 keys, each with a code of its own.
     std::set<int> codes;
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+    {
         if (const int dik = sdlkeys::dikCode(static_cast<SDL_Scancode>(s)))
+        {
             EXPECT_TRUE(codes.insert(dik).second) << "code " << dik << " twice";
+        }
+    }
     EXPECT_EQ(codes.size(), 94u);
 }
 
