@@ -16,14 +16,17 @@ enum Axis
 
 // Begin edges come before end edges of the same coordinate, so that every shape opens
 // before it closes and a zero extent cannot drive the open count below 0.
-bool sweepsBefore(const KINEdge& a, const KINEdge& b)
+struct SweepsBefore
 {
-    if (a < b)
-        return true;
-    if (b < a)
-        return false;
-    return a.kind() == BEGIN_EDGE && b.kind() != BEGIN_EDGE;
-}
+    bool operator()(const KINEdge& a, const KINEdge& b) const
+    {
+        if (a < b)
+            return true;
+        if (b < a)
+            return false;
+        return a.kind() == BEGIN_EDGE && b.kind() != BEGIN_EDGE;
+    }
+};
 
 void appendGroups(const KINGroup& shapes, Axis axis, std::vector<KINGroup>& result)
 {
@@ -39,7 +42,7 @@ void appendGroups(const KINGroup& shapes, Axis axis, std::vector<KINGroup>& resu
         edges.push_back(shape->edge(low));
         edges.push_back(shape->edge(high));
     }
-    std::stable_sort(edges.begin(), edges.end(), sweepsBefore);
+    std::stable_sort(edges.begin(), edges.end(), SweepsBefore());
 
     std::vector<KINGroup> groups;
     KINGroup current;
