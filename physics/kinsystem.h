@@ -4,7 +4,6 @@
 #include "physics/kinpair.h"
 #include "physics/kinvector.h"
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -49,7 +48,7 @@ private:
     std::vector<KINShape*> mShapes;
     std::vector<const KINVector*> mUniformForces;
     std::vector<KINVortex*> mVortices;
-    std::multimap<const KINLaw*, KINShapePair, std::less<const KINLaw*>> mSprings;
+    std::multimap<const KINLaw*, KINShapePair> mSprings;
     std::vector<KINShapePair> mCollisions;
     std::vector<KINShapePair> mOverlaps;
     double mTime = 0.0;

@@ -28,13 +28,7 @@ struct Scene
         }
     }
 
-    ~Scene()
-    {
-        while (!system->shapes().empty())
-            system->removeShape(system->shapes().back());
-        system->removeVortex(gravity);
-        destroySystem(system);
-    }
+    ~Scene() { destroySystem(system); }
 
     KINSystem* system;
     KINVortex* gravity;

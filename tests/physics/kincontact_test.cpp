@@ -266,6 +266,7 @@ TEST(KINContact, SphereAgainstBoxFacesAndCorners)
 TEST(KINContact, SphereClearOfABox)
 {
     TestBox box(KINVector(0, 0), 20, 10);
+    KINSphere ghost = sphereAt(KINVector(0, 7), 4, NON_SOLID);
     Contacts contacts;
     for (const KINVector& centre : {KINVector(0, 9), KINVector(14, 0), KINVector(13, 9), KINVector(-13.5, -8)})
     {
@@ -276,7 +277,6 @@ TEST(KINContact, SphereClearOfABox)
     EXPECT_TRUE(contacts.collisions.empty());
     EXPECT_TRUE(contacts.overlaps.empty());
 
-    KINSphere ghost = sphereAt(KINVector(0, 7), 4, NON_SOLID);
     contacts.test(ghost, box);
     ASSERT_EQ(contacts.overlaps.size(), 1u);
     expectPair(contacts.overlaps[0], box, ghost);

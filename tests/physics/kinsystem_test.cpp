@@ -9,19 +9,8 @@ namespace
 class KINSystemTest : public testing::Test
 {
 protected:
-    ~KINSystemTest() override
-    {
-        // Nothing the system reports may outlive the shapes it names.
-        while (!system->shapes().empty())
-        {
-            system->lockContacts();
-            while (!system->collisions().empty() || !system->overlaps().empty())
-                system->unlockContacts();
-            system->unlockContacts();
-            system->removeShape(system->shapes().front());
-        }
-        destroySystem(system);
-    }
+    // The system frees the shapes, vortices and pairs it still holds.
+    ~KINSystemTest() override { destroySystem(system); }
 
     KINShape* add(const KINSphere& sphere) { return system->addShape(sphere); }
 
