@@ -57,9 +57,14 @@ Image makeTitleTexture()
         ripple *= 0.55f * smoothstep(1.1f, 0.6f, static_cast<float>(rho));
 
         const float rest = 1.0f - cover;
-        const float r = fill.r * cover + rest * (0.95f * glow1 + 0.75f * glow2 * 0.6f) + ripple * 0.95f;
-        const float g = fill.g * cover + rest * (0.45f * glow1 + 0.22f * glow2 * 0.6f) + ripple * 0.6f;
-        const float b = fill.b * cover + rest * (0.10f * glow1 + 0.05f * glow2 * 0.6f) + ripple * 0.2f;
+        // The glow fades out before the texture's edge, so the quad's border never shows.
+        const float frame = smoothstep(2.0f, 40.0f, static_cast<float>(cx)) *
+                            smoothstep(2.0f, 40.0f, static_cast<float>(CANVAS_WIDTH - cx)) *
+                            smoothstep(1.0f, 20.0f, static_cast<float>(y)) * smoothstep(1.0f, 20.0f, static_cast<float>(SIDE - y));
+        ripple *= frame;
+        const float r = fill.r * cover + rest * frame * (0.95f * glow1 + 0.75f * glow2 * 0.6f) + ripple * 0.95f;
+        const float g = fill.g * cover + rest * frame * (0.45f * glow1 + 0.22f * glow2 * 0.6f) + ripple * 0.6f;
+        const float b = fill.b * cover + rest * frame * (0.10f * glow1 + 0.05f * glow2 * 0.6f) + ripple * 0.2f;
         // Additive: the colour at full strength and the intensity in alpha.
         const float a = std::min(1.0f, std::max({r, g, b}));
         return Rgba{std::min(r, a), std::min(g, a), std::min(b, a), a};
