@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace
 {
@@ -22,6 +24,11 @@ const Sample SAMPLES[] = {
     {"firegun.wav", 0.15, 0.20},          {"reloadgun.wav", 0.05, 0.12},       {"activatemenuitem.wav", 0.06, 0.08},
     {"selectmenuitem.wav", 0.14, 0.18},
 };
+
+void PrintTo(const Sample& sample, std::ostream* out)
+{
+    *out << sample.file;
+}
 
 class EverySample : public testing::TestWithParam<Sample>
 {

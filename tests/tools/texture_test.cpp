@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace
 {
@@ -30,7 +32,23 @@ const Sheet SHEETS[] = {
     {"plate.pxt", 1, Blend::Alpha},    {"scenery.pxt", 1, Blend::None},
 };
 
+void PrintTo(const Sheet& sheet, std::ostream* out)
+{
+    *out << sheet.file;
+}
+
+std::string sheetName(const testing::TestParamInfo<Sheet>& info)
+{
+    const std::string file = info.param.file;
+    return file.substr(0, file.find('.'));
+}
+
 class EveryTexture : public testing::TestWithParam<Sheet>
+{
+};
+
+// Sprite sheets that are alpha-blended or additive (scenery is opaque; glyphs are cropped to their ink).
+class EveryBlendedSprite : public testing::TestWithParam<Sheet>
 {
 };
 
@@ -69,12 +87,9 @@ TEST_P(EveryTexture, TransparentPixelsAreExactlyZero)
         }
 }
 
-TEST_P(EveryTexture, BlendedSpriteCellsHaveAClearBorder)
+TEST_P(EveryBlendedSprite, HasAClearBorderInEveryCell)
 {
     const Sheet sheet = GetParam();
-    // Scenery is opaque; glyphs are cropped to their ink.
-    if (sheet.blend == Blend::None || sheet.file == std::string("font.pxt"))
-        GTEST_SKIP();
     const tools::Image image = runTexture(sheet.file);
     const std::int32_t cell = image.columns / sheet.grid;
     for (std::int32_t y = 0; y < image.rows; ++y)
@@ -88,11 +103,17 @@ TEST_P(EveryTexture, BlendedSpriteCellsHaveAClearBorder)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, EveryTexture, testing::ValuesIn(SHEETS),
-                         [](const testing::TestParamInfo<Sheet>& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(DataFiles, EveryTexture, testing::ValuesIn(SHEETS), sheetName);
+std::vector<Sheet> blendedSprites()
+{
+    std::vector<Sheet> sheets;
+    for (const Sheet& sheet : SHEETS)
+        if (sheet.blend != Blend::None && sheet.file != std::string("font.pxt"))
+            sheets.push_back(sheet);
+    return sheets;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, EveryBlendedSprite, testing::ValuesIn(blendedSprites()), sheetName);
 
 double luminance(std::uint32_t p)
 {
