@@ -10,7 +10,14 @@ tools::Bytes runFile(const std::string& file)
     return tools::readFile(runPath(file));
 }
 
-tools::Image runTexture(const std::string& file)
+PXTImage runTexture(const std::string& file)
 {
-    return tools::decodePxt(runFile(file));
+    PXTImage image;
+    loadImageFile(runPath(file), image);
+    return image;
+}
+
+PXTFont* createGameFont(PXTTexture* texture, float frame)
+{
+    return createFont(texture, PXTFont::PROPORTIONAL_WIDTH, GLYPH_SPACE_X, 0.0f, frame, frame);
 }

@@ -1,92 +1,91 @@
 #include "datafiles.h"
+#include "tests/graphics/recordinglibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
 {
-constexpr double GLYPH_SPACE = 4.0;
-constexpr double FONT_1 = 32.0;
-constexpr double FONT_2 = 64.0;
-
-// Glyph measurement as the game's font builder does it: any word other than
-// 0x00000000 is ink; an empty cell measures its last column.
-class FontSheet : public testing::Test
+// The glyph sheet measured by the game's own font builder and label layout.
+class GameFonts : public testing::Test
 {
 protected:
-    tools::Image image = runTexture("font.pxt");
-    std::int32_t cell = image.columns / 16;
+    // A failed check while the library is torn down ends the test program.
+    ~GameFonts() noexcept override {}
 
-    struct Extent
+    void TearDown() override
     {
-        int min, max;
-        bool ink;
-    };
-
-    Extent extent(int glyph) const
-    {
-        const int fc = (glyph % 16) * cell, fr = (glyph / 16) * cell;
-        Extent e{fc + cell - 1, fc, false};
-        for (int y = fr; y < fr + cell; ++y)
-            for (int x = fc; x < fc + cell; ++x)
-                if (image.at(x, y) != 0u)
-                    e.min = std::min(e.min, x), e.max = std::max(e.max, x), e.ink = true;
-        if (e.max < e.min)
-            e.max = e.min;
-        return e;
+        destroyFont(font2);
+        destroyFont(font1);
     }
 
+    // A glyph's width in texel columns, as the builder measured it.
     int columns(int glyph) const
     {
-        const Extent e = extent(glyph);
-        return e.max - e.min + 1;
+        return static_cast<int>(std::lround(font1->glyph(static_cast<char>(glyph)).width() / FONT_1_FRAME * cell));
     }
 
-    double width(const std::string& text, double frame) const
+    // The width of a label of the text.
+    float width(const std::string& text, PXTFont* font)
     {
-        double w = 0.0;
-        for (unsigned char c : text)
-            w += columns(c) * frame / cell;
-        return text.empty() ? 0.0 : w + GLYPH_SPACE * (static_cast<double>(text.size()) - 1);
+        PXTLabel* label = createLabel(&library, font, library.blender(PXTBlender::ALPHA_BLENDING), text, 0.5f, 0.5f,
+                                      PXTColor(0xFF00C000u));
+        const float w = label->width();
+        destroyLabel(label);
+        return w;
     }
 
-    bool visible(int glyph) const
+    // Whether a cell holds any pixel at all, or any clearly visible one.
+    bool anyPixel(int glyph, unsigned minimumAlpha) const
     {
         const int fc = (glyph % 16) * cell, fr = (glyph / 16) * cell;
         for (int y = fr; y < fr + cell; ++y)
             for (int x = fc; x < fc + cell; ++x)
-                if (alphaOf(image.at(x, y)) > 0x80)
+                if (texel(image, x, y) != 0u && alphaOf(texel(image, x, y)) >= minimumAlpha)
                     return true;
         return false;
     }
+    bool visible(int glyph) const { return anyPixel(glyph, 0x81); }
+
+    recording::Library library;
+    PXTImage image = runTexture("font.pxt");
+    std::int32_t cell = image.columnCount() / PXTFont::GLYPH_COLUMN_COUNT;
+    PXTTexture* texture = library.createTexture(image);
+    PXTFont* font1 = createGameFont(texture, FONT_1_FRAME);
+    PXTFont* font2 = createGameFont(texture, FONT_2_FRAME);
 };
 
-TEST_F(FontSheet, PrintableGlyphsHaveInkAndNoneFillsItsCell)
+TEST_F(GameFonts, PrintableGlyphsHaveInkAndNoneFillsItsCell)
 {
     ASSERT_EQ(cell, 16);
     for (int g = 33; g <= 126; ++g)
         EXPECT_TRUE(visible(g)) << "glyph " << g;
     for (int g = 0; g < 256; ++g)
-        EXPECT_LT(columns(g), cell) << "glyph " << g;
+    {
+        EXPECT_LT(font1->glyph(static_cast<char>(g)).width(), FONT_1_FRAME) << "glyph " << g;
+        EXPECT_LT(font2->glyph(static_cast<char>(g)).width(), FONT_2_FRAME) << "glyph " << g;
+    }
     for (int g = 0; g < 32; ++g)
-        EXPECT_FALSE(extent(g).ink) << "control " << g;
+        EXPECT_FALSE(anyPixel(g, 0)) << "control " << g;
 }
 
-TEST_F(FontSheet, InkIsWhiteSoLabelsShowTheirOwnColour)
+TEST_F(GameFonts, InkIsWhiteSoLabelsShowTheirOwnColour)
 {
-    for (std::uint32_t p : image.pixels)
-        if (alphaOf(p) != 0)
-        {
-            ASSERT_EQ(p & 0xFFFFFFu, 0xFFFFFFu);
-        }
+    for (std::int32_t y = 0; y < image.rowCount(); ++y)
+        for (std::int32_t x = 0; x < image.columnCount(); ++x)
+            if (alphaOf(texel(image, x, y)) != 0)
+            {
+                ASSERT_EQ(texel(image, x, y) & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
+            }
 }
 
-TEST_F(FontSheet, LettersAndTheSpaceHaveTheirDesignedWidths)
+TEST_F(GameFonts, LettersAndTheSpaceHaveTheirDesignedWidths)
 {
     // The space is five invisible columns: 10 units in font 1, 20 in font 2.
-    EXPECT_EQ(width(" ", FONT_1), 10.0);
-    EXPECT_EQ(width(" ", FONT_2), 20.0);
+    EXPECT_EQ(font1->glyph(' ').width(), 10.0f);
+    EXPECT_EQ(font2->glyph(' ').width(), 20.0f);
     EXPECT_FALSE(visible(' '));
     for (char c : std::string("ABCDEFGHKLMNOPQRSTUVWXYZ"))
     {
@@ -104,18 +103,18 @@ TEST_F(FontSheet, LettersAndTheSpaceHaveTheirDesignedWidths)
     }
 }
 
-TEST_F(FontSheet, TheWidestFixedTextsFitTheScreen)
+TEST_F(GameFonts, TheWidestFixedTextsFitTheScreen)
 {
-    EXPECT_LE(width("Congratulations! New highscore, please enter your name.", FONT_1) + 40.0, 1600.0);
+    EXPECT_LE(width("Congratulations! New highscore, please enter your name.", font1) + 40.0f, 1600.0f);
     // Menu items, highlighted at one and a half times their size.
     for (const char* item : {"GRAPHICS", "SOUND", "INPUT", "EXIT", "LOW RESOLUTION", "MEDIUM RESOLUTION",
                              "HIGH RESOLUTION", "SOUND EFFECTS (ON)", "SOUND EFFECTS (OFF)", "MUSIC (ON)",
                              "MUSIC (OFF)", "LOW SENSITIVITY", "MEDIUM SENSITIVITY", "HIGH SENSITIVITY"})
-        EXPECT_LE(1.5 * width(item, FONT_2), 1600.0) << item;
-    EXPECT_LE(width("MEDIUM SENSITIVITY", FONT_2), 1066.0);
+        EXPECT_LE(1.5f * width(item, font2), 1600.0f) << item;
+    EXPECT_LE(width("MEDIUM SENSITIVITY", font2), 1066.0f);
     // The table's title over its 900 units, and a full-length name in its 600-unit column.
-    EXPECT_LE(width("Hall of fame", FONT_2), 900.0);
-    EXPECT_LE(width("Maximilian Sharpshot", FONT_1), 600.0);
-    EXPECT_LE(width("-15000p.", FONT_1), 200.0);
+    EXPECT_LE(width("Hall of fame", font2), 900.0f);
+    EXPECT_LE(width("Maximilian Sharpshot", font1), 600.0f);
+    EXPECT_LE(width("-15000p.", font1), 200.0f);
 }
 } // namespace

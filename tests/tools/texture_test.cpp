@@ -1,35 +1,46 @@
 #include "datafiles.h"
+#include "graphics/pxtsprite.h"
+#include "tests/graphics/recordinglibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 
 namespace
 {
-enum class Blend
-{
-    None,
-    Alpha,
-    Additive
-};
-
 struct Sheet
 {
     const char* file;
     int grid; // frames across and down (16 for the font's glyph cells)
-    Blend blend;
+    std::int32_t blending;
+    // The sprite type cut from it: size and anchor.
+    float width, height, anchorX, anchorY;
+
+    bool isFont() const { return file == std::string("font.pxt"); }
 };
 
-// The game's texture table with the grids and blending of the sprite types drawn from them.
+constexpr std::int32_t NONE = PXTBlender::NO_BLENDING, ALPHA = PXTBlender::ALPHA_BLENDING,
+                       ADDITIVE = PXTBlender::ADDITIVE_BLENDING;
+
+// The game's texture table in reading order, each with the sprite type drawn from it (the font
+// texture with the two fonts instead).
 const Sheet SHEETS[] = {
-    {"font.pxt", 16, Blend::Alpha},    {"blobs.pxt", 4, Blend::Alpha},       {"pills.pxt", 8, Blend::Alpha},
-    {"bullets.pxt", 2, Blend::Alpha},  {"gun.pxt", 1, Blend::Alpha},         {"murkwell.pxt", 1, Blend::Additive},
-    {"tarnholt.pxt", 1, Blend::Alpha}, {"particles.pxt", 4, Blend::Additive}, {"stars.pxt", 4, Blend::Alpha},
-    {"plate.pxt", 1, Blend::Alpha},    {"scenery.pxt", 1, Blend::None},
+    {"font.pxt", 16, ALPHA, 0.0f, 0.0f, 0.0f, 0.0f},
+    {"blobs.pxt", 4, ALPHA, 1.0f, 1.0f, 0.5f, 0.5f},
+    {"pills.pxt", 8, ALPHA, 1.0f, 1.0f, 0.5f, 0.5f},
+    {"bullets.pxt", 2, ALPHA, 1.0f, 1.0f, 0.5f, 0.5f},
+    {"gun.pxt", 1, ALPHA, 1.0f, 1.0f, 0.5f, 0.5f},
+    {"murkwell.pxt", 1, ADDITIVE, 1200.0f, 600.0f, 0.5f, 1.0f},
+    {"tarnholt.pxt", 1, ALPHA, 512.0f, 512.0f, 0.5f, 0.0f},
+    {"particles.pxt", 4, ADDITIVE, 2.0f, 2.0f, 0.5f, 0.5f},
+    {"stars.pxt", 4, ALPHA, 1.0f, 1.0f, 0.5f, 0.5f},
+    {"plate.pxt", 1, ALPHA, 1.0f, 1.0f, 0.5f, 0.5f},
+    {"scenery.pxt", 1, NONE, 1.0f, 1.0f, 0.5f, 0.5f},
 };
 
 void PrintTo(const Sheet& sheet, std::ostream* out)
@@ -45,6 +56,9 @@ std::string sheetName(const testing::TestParamInfo<Sheet>& info)
 
 class EveryTexture : public testing::TestWithParam<Sheet>
 {
+protected:
+    // A failed check while the library is torn down ends the test program.
+    ~EveryTexture() noexcept override {}
 };
 
 // Sprite sheets that are alpha-blended or additive (scenery is opaque; glyphs are cropped to their ink).
@@ -57,29 +71,43 @@ bool isPowerOfTwo(std::int32_t n)
     return n > 0 && (n & (n - 1)) == 0;
 }
 
-TEST_P(EveryTexture, IsASquareOfPowerOfTwoSideThatDividesIntoItsGrid)
+// Loaded, made a texture and cut into frames or glyphs as the game does at start-up.
+TEST_P(EveryTexture, OpensAsTheGameOpensIt)
 {
     const Sheet sheet = GetParam();
-    const tools::Bytes bytes = runFile(sheet.file);
-    const tools::Image image = tools::decodePxt(bytes);
-    EXPECT_EQ(image.columns, image.rows);
-    EXPECT_TRUE(isPowerOfTwo(image.columns)) << image.columns;
-    EXPECT_EQ(image.columns % sheet.grid, 0);
-    EXPECT_EQ(bytes.size(), 16u + 4u * image.pixels.size());
+    const PXTImage image = runTexture(sheet.file);
+    const std::int32_t side = image.columnCount();
+    EXPECT_EQ(image.rowCount(), side);
+    EXPECT_TRUE(isPowerOfTwo(side)) << side;
+    EXPECT_EQ(side % sheet.grid, 0);
+    EXPECT_EQ(std::filesystem::file_size(runPath(sheet.file)), 16u + 4u * static_cast<std::uintmax_t>(side) * side);
+
+    recording::Library library;
+    PXTTexture* texture = library.createTexture(image);
+    if (sheet.isFont())
+    {
+        for (float frame : {FONT_1_FRAME, FONT_2_FRAME})
+            EXPECT_NO_THROW(destroyFont(createGameFont(texture, frame))) << frame;
+        return;
+    }
+    PXTSpriteType* spriteType = nullptr;
+    EXPECT_NO_THROW(spriteType = createSpriteType(&library, library.blender(sheet.blending), texture, sheet.grid, sheet.grid,
+                                                  sheet.width, sheet.height, sheet.anchorX, sheet.anchorY));
+    delete spriteType;
 }
 
 TEST_P(EveryTexture, TransparentPixelsAreExactlyZero)
 {
     const Sheet sheet = GetParam();
-    const tools::Image image = runTexture(sheet.file);
-    const std::int32_t cell = image.columns / 16;
-    for (std::int32_t y = 0; y < image.rows; ++y)
-        for (std::int32_t x = 0; x < image.columns; ++x)
+    const PXTImage image = runTexture(sheet.file);
+    const std::int32_t cell = image.columnCount() / 16;
+    for (std::int32_t y = 0; y < image.rowCount(); ++y)
+        for (std::int32_t x = 0; x < image.columnCount(); ++x)
         {
-            const std::uint32_t p = image.at(x, y);
+            const std::uint32_t p = texel(image, x, y);
             const int glyph = (y / cell) * 16 + x / cell;
             // The font's spaces measure their width with invisible ink.
-            const bool space = sheet.file == std::string("font.pxt") && (glyph == 32 || glyph == 160);
+            const bool space = sheet.isFont() && (glyph == 32 || glyph == 160);
             if (alphaOf(p) == 0 && !space)
             {
                 ASSERT_EQ(p, 0u) << sheet.file << " at " << x << "," << y;
@@ -90,15 +118,15 @@ TEST_P(EveryTexture, TransparentPixelsAreExactlyZero)
 TEST_P(EveryBlendedSprite, HasAClearBorderInEveryCell)
 {
     const Sheet sheet = GetParam();
-    const tools::Image image = runTexture(sheet.file);
-    const std::int32_t cell = image.columns / sheet.grid;
-    for (std::int32_t y = 0; y < image.rows; ++y)
-        for (std::int32_t x = 0; x < image.columns; ++x)
+    const PXTImage image = runTexture(sheet.file);
+    const std::int32_t cell = image.columnCount() / sheet.grid;
+    for (std::int32_t y = 0; y < image.rowCount(); ++y)
+        for (std::int32_t x = 0; x < image.columnCount(); ++x)
         {
             const bool border = x % cell == 0 || y % cell == 0 || x % cell == cell - 1 || y % cell == cell - 1;
             if (border)
             {
-                ASSERT_EQ(image.at(x, y), 0u) << sheet.file << " at " << x << "," << y;
+                ASSERT_EQ(texel(image, x, y), 0u) << sheet.file << " at " << x << "," << y;
             }
         }
 }
@@ -108,7 +136,7 @@ std::vector<Sheet> blendedSprites()
 {
     std::vector<Sheet> sheets;
     for (const Sheet& sheet : SHEETS)
-        if (sheet.blend != Blend::None && sheet.file != std::string("font.pxt"))
+        if (sheet.blending != NONE && !sheet.isFont())
             sheets.push_back(sheet);
     return sheets;
 }
@@ -122,14 +150,14 @@ double luminance(std::uint32_t p)
 
 TEST(Scenery, IsOpaqueDarkAndLowInContrastWhereItShows)
 {
-    const tools::Image image = runTexture("scenery.pxt");
-    const double half = image.columns / 2.0;
+    const PXTImage image = runTexture("scenery.pxt");
+    const double half = image.columnCount() / 2.0;
     double sum = 0.0, brightest = 0.0;
     int count = 0;
-    for (std::int32_t y = 0; y < image.rows; ++y)
-        for (std::int32_t x = 0; x < image.columns; ++x)
+    for (std::int32_t y = 0; y < image.rowCount(); ++y)
+        for (std::int32_t x = 0; x < image.columnCount(); ++x)
         {
-            const std::uint32_t p = image.at(x, y);
+            const std::uint32_t p = texel(image, x, y);
             ASSERT_EQ(alphaOf(p), 0xFFu) << x << "," << y;
             if (std::hypot(x + 0.5 - half, y + 0.5 - half) < half)
             {
@@ -145,11 +173,11 @@ TEST(Scenery, IsOpaqueDarkAndLowInContrastWhereItShows)
 
 TEST(Gun, CentreIsClearForTheClipAndTheRingIsSolid)
 {
-    const tools::Image image = runTexture("gun.pxt");
-    const double side = image.columns;
+    const PXTImage image = runTexture("gun.pxt");
+    const double side = image.columnCount();
     bool solid = false;
-    for (std::int32_t y = 0; y < image.rows; ++y)
-        for (std::int32_t x = 0; x < image.columns; ++x)
+    for (std::int32_t y = 0; y < image.rowCount(); ++y)
+        for (std::int32_t x = 0; x < image.columnCount(); ++x)
         {
             // The pixel's farthest corner from the centre, and its nearest point.
             const double dx = std::abs(x + 0.5 - side / 2), dy = std::abs(y + 0.5 - side / 2);
@@ -157,23 +185,23 @@ TEST(Gun, CentreIsClearForTheClipAndTheRingIsSolid)
             const double near = std::hypot(std::max(0.0, dx - 0.5), std::max(0.0, dy - 0.5));
             if (far <= 0.25 * side || near >= 0.49 * side)
             {
-                ASSERT_EQ(image.at(x, y), 0u) << x << "," << y;
+                ASSERT_EQ(texel(image, x, y), 0u) << x << "," << y;
             }
-            solid = solid || alphaOf(image.at(x, y)) == 0xFF;
+            solid = solid || alphaOf(texel(image, x, y)) == 0xFF;
         }
     EXPECT_TRUE(solid);
 }
 
 // The nearest of the game's colours to the mean colour of a cell's coloured pixels.
-int nearestHue(const tools::Image& image, int grid, int column, int row, const std::vector<std::uint32_t>& hues)
+int nearestHue(const PXTImage& image, int grid, int column, int row, const std::vector<std::uint32_t>& hues)
 {
-    const std::int32_t cell = image.columns / grid;
+    const std::int32_t cell = image.columnCount() / grid;
     double r = 0, g = 0, b = 0;
     for (std::int32_t y = row * cell; y < (row + 1) * cell; ++y)
         for (std::int32_t x = column * cell; x < (column + 1) * cell; ++x)
         {
             // Only the coloured body: not highlights, white or dark symbols, or soft edges.
-            const std::uint32_t p = image.at(x, y);
+            const std::uint32_t p = texel(image, x, y);
             const unsigned high = std::max({redOf(p), greenOf(p), blueOf(p)});
             const unsigned low = std::min({redOf(p), greenOf(p), blueOf(p)});
             if (alphaOf(p) > 0x80 && high > 0x60 && (high - low) * 10 > high * 4)
@@ -199,18 +227,18 @@ constexpr int RED = 0, GREEN = 1, BLUE = 2, PURPLE = 3, YELLOW = 4;
 
 TEST(SpriteColours, FollowTheGameColoursOfTheirFrames)
 {
-    const tools::Image blobs = runTexture("blobs.pxt");
+    const PXTImage blobs = runTexture("blobs.pxt");
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(nearestHue(blobs, 4, column, row, GAME_HUES), row) << "blob " << column << "," << row;
 
-    const tools::Image bullets = runTexture("bullets.pxt");
+    const PXTImage bullets = runTexture("bullets.pxt");
     const int bulletHues[2][2] = {{RED, GREEN}, {BLUE, PURPLE}};
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 2; ++column)
             EXPECT_EQ(nearestHue(bullets, 2, column, row, GAME_HUES), bulletHues[row][column]);
 
-    const tools::Image pills = runTexture("pills.pxt");
+    const PXTImage pills = runTexture("pills.pxt");
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)
         {
@@ -220,36 +248,40 @@ TEST(SpriteColours, FollowTheGameColoursOfTheirFrames)
 }
 
 // The rows in which a texture shows anything brighter than a threshold.
-std::pair<int, int> rowsAbove(const tools::Image& image, const std::function<bool(std::uint32_t)>& shows)
+std::pair<int, int> rowsAbove(const PXTImage& image, const std::function<bool(std::uint32_t)>& shows)
 {
-    int first = image.rows, last = -1;
-    for (std::int32_t y = 0; y < image.rows; ++y)
-        for (std::int32_t x = 0; x < image.columns; ++x)
-            if (shows(image.at(x, y)))
+    int first = image.rowCount(), last = -1;
+    for (std::int32_t y = 0; y < image.rowCount(); ++y)
+        for (std::int32_t x = 0; x < image.columnCount(); ++x)
+            if (shows(texel(image, x, y)))
                 first = std::min(first, y), last = std::max(last, y);
     return {first, last};
 }
 
 TEST(Logos, StandClearOfTheEdgesAndTheScrollBands)
 {
-    const tools::Image title = runTexture("murkwell.pxt");
+    const PXTImage title = runTexture("murkwell.pxt");
     const auto [top, bottom] = rowsAbove(title, [](std::uint32_t p) { return alphaOf(p) > 0xC0; });
-    EXPECT_GE(top, title.rows / 4);
-    EXPECT_LE(bottom, title.rows * 3 / 4);
+    EXPECT_GE(top, title.rowCount() / 4);
+    EXPECT_LE(bottom, title.rowCount() * 3 / 4);
 
     // The scroll texts pass 69 to 94 % down the maker's logo.
-    const tools::Image maker = runTexture("tarnholt.pxt");
-    for (std::int32_t y = maker.rows * 69 / 100; y <= maker.rows * 94 / 100; ++y)
-        for (std::int32_t x = 0; x < maker.columns; ++x)
-            ASSERT_LE(alphaOf(maker.at(x, y)), 0x40u) << x << "," << y;
+    const PXTImage maker = runTexture("tarnholt.pxt");
+    for (std::int32_t y = maker.rowCount() * 69 / 100; y <= maker.rowCount() * 94 / 100; ++y)
+        for (std::int32_t x = 0; x < maker.columnCount(); ++x)
+            ASSERT_LE(alphaOf(texel(maker, x, y)), 0x40u) << x << "," << y;
 }
 
 TEST(Particles, GlowWithoutBurningOut)
 {
-    const tools::Image particles = runTexture("particles.pxt");
+    const PXTImage particles = runTexture("particles.pxt");
     unsigned peak = 0;
-    for (std::uint32_t p : particles.pixels)
-        peak = std::max({peak, redOf(p) * alphaOf(p) / 255, greenOf(p) * alphaOf(p) / 255, blueOf(p) * alphaOf(p) / 255});
+    for (std::int32_t y = 0; y < particles.rowCount(); ++y)
+        for (std::int32_t x = 0; x < particles.columnCount(); ++x)
+        {
+            const std::uint32_t p = texel(particles, x, y);
+            peak = std::max({peak, redOf(p) * alphaOf(p) / 255, greenOf(p) * alphaOf(p) / 255, blueOf(p) * alphaOf(p) / 255});
+        }
     EXPECT_GE(peak, 0x40u);
     EXPECT_LE(peak, 0x66u);
 }
