@@ -1,5 +1,6 @@
 #include "platform/fake/fakekernel.h"
 
+#include "platform/shared/widetext.h"
 #include "platform/win32.h"
 
 namespace fake
@@ -37,4 +38,9 @@ void Sleep(DWORD milliseconds)
     k.sleeps.push_back(milliseconds);
     if (k.sleepAdvancesCounter)
         k.counter += static_cast<std::int64_t>(milliseconds) * k.frequency / 1000;
+}
+
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int bytes, LPWSTR wide, int units)
+{
+    return fake::kernel().conversionFails ? 0 : widetext::multiByteToWide(codePage, text, bytes, wide, units);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Scripted time for tests: the performance counter and Sleep.
+// Scripted kernel services for tests: the performance counter, Sleep and the code-page conversion.
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,7 @@ struct Kernel
     int counterReads = 0;
     std::vector<std::uint32_t> sleeps; // every Sleep argument, in order
     bool sleepAdvancesCounter = true;  // a Sleep of n ms adds n ms of counts
+    bool conversionFails = false;      // MultiByteToWideChar answers 0
 };
 
 // The one scripted kernel; reset() puts it back to its defaults.

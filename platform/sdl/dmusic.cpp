@@ -1,0 +1,295 @@
+#include "platform/sdl/dmusicobjects.h"
+
+#include "platform/sdl/failures.h"
+#include "platform/shared/widetext.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace sdlmusic
+{
+namespace
+{
+template <class Interface>
+class Counted : public Interface
+{
+public:
+    ULONG Release() override
+    {
+        const ULONG left = --mReferences;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+private:
+    ULONG mReferences = 1;
+};
+
+class Segment final : public Counted<IDirectMusicSegment8>
+{
+public:
+    Segment(Mix_Chunk* chunk, Mix_Music* music) : mChunk(chunk), mMusic(music) {}
+
+    HRESULT SetRepeats(DWORD repeats) override
+    {
+        mRepeats = repeats;
+        return S_OK;
+    }
+    HRESULT Download(IUnknown* audioPath) override { return audioPath ? S_OK : E_POINTER; }
+    HRESULT Unload(IUnknown* audioPath) override { return audioPath ? S_OK : E_POINTER; }
+
+    // Starts it; false when the mixer refuses (the reason is in SDL's error).
+    bool play()
+    {
+        // Mixer loops count the plays after the first, like the repeats; -1 is without end.
+        const int loops = mRepeats == DMUS_SEG_REPEAT_INFINITE ? -1 : static_cast<int>(mRepeats);
+        if (mMusic)
+            return Mix_PlayMusic(mMusic, loops == -1 ? -1 : loops + 1) == 0;
+        if (Mix_PlayChannel(-1, mChunk, loops) != -1)
+            return true;
+        // Every channel busy: the oldest play gives way.
+        Mix_HaltChannel(Mix_GroupOldest(-1));
+        return Mix_PlayChannel(-1, mChunk, loops) != -1;
+    }
+
+    void stop()
+    {
+        if (!Mix_QuerySpec(nullptr, nullptr, nullptr))
+            return;
+        if (mMusic)
+        {
+            // The mixer plays one music at a time; halting stops this segment's.
+            if (playingMusic() == this)
+                Mix_HaltMusic();
+            return;
+        }
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+            if (Mix_GetChunk(channel) == mChunk && Mix_Playing(channel))
+                Mix_HaltChannel(channel);
+    }
+
+    // The segment the mixer's one music stream plays, and the primary segment; null for none.
+    static Segment*& playingMusic()
+    {
+        static Segment* playing = nullptr;
+        return playing;
+    }
+    static Segment*& primary()
+    {
+        static Segment* segment = nullptr;
+        return segment;
+    }
+
+    bool isMusic() const { return mMusic != nullptr; }
+
+private:
+    ~Segment() override
+    {
+        stop();
+        if (playingMusic() == this)
+            playingMusic() = nullptr;
+        if (primary() == this)
+            primary() = nullptr;
+        if (mChunk)
+            Mix_FreeChunk(mChunk);
+        if (mMusic)
+            Mix_FreeMusic(mMusic);
+    }
+
+    Mix_Chunk* mChunk;
+    Mix_Music* mMusic;
+    DWORD mRepeats = 0;
+};
+
+// The soundfont for MIDI: SDL_SOUNDFONTS when set, else the first General MIDI font installed.
+void chooseSoundFont()
+{
+    const char* chosen = std::getenv("SDL_SOUNDFONTS");
+    if (chosen && *chosen)
+        return;
+    static const char* const candidates[] = {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    };
+    for (const char* path : candidates)
+    {
+        struct stat info{};
+        if (stat(path, &info) == 0)
+        {
+            Mix_SetSoundFonts(path);
+            return;
+        }
+    }
+}
+
+bool openMixer()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0)
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+class Performance final : public Counted<IDirectMusicPerformance8>
+{
+public:
+    HRESULT InitAudio(IDirectMusic**, IDirectSound**, HWND, DWORD, DWORD channels, DWORD, DMUS_AUDIOPARAMS*) override
+    {
+        if (mOpen)
+            return DMUS_E_ALREADY_INITED;
+        chooseSoundFont();
+        Mix_Init(MIX_INIT_MID);
+        if (!openMixer())
+        {
+            // No sound device (a machine without sound, CI): play into SDL's silent one.
+            const std::string reason = SDL_GetError();
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            const bool silent = openMixer();
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+            if (!silent)
+                return sdlfailures::described("Could not open the sound output: " + reason);
+            static bool told = false;
+            if (!told)
+                std::fprintf(stderr, "No sound device (%s): sound and music are silent.\n", reason.c_str());
+            told = true;
+        }
+        Mix_AllocateChannels(channels > 0 ? static_cast<int>(channels) : 64);
+        mOpen = true;
+        return S_OK;
+    }
+
+    HRESULT PlaySegmentEx(IUnknown* source, WCHAR*, IUnknown*, DWORD flags, REFERENCE_TIME, IDirectMusicSegmentState**,
+                          IUnknown*, IUnknown*) override
+    {
+        if (!mOpen)
+            return DMUS_E_NOT_INIT;
+        auto* segment = dynamic_cast<Segment*>(source);
+        if (!segment)
+            return E_POINTER;
+        if (!(flags & DMUS_SEGF_SECONDARY))
+        {
+            // A primary segment replaces the one before.
+            if (Segment::primary())
+                Segment::primary()->stop();
+            Segment::primary() = segment;
+        }
+        if (!segment->play())
+            return sdlfailures::described(std::string("Could not play the segment: ") + Mix_GetError());
+        if (segment->isMusic())
+            Segment::playingMusic() = segment;
+        return S_OK;
+    }
+
+    HRESULT Stop(IDirectMusicSegment8* segment, IDirectMusicSegmentState*, MUSIC_TIME, DWORD) override
+    {
+        if (!mOpen)
+            return DMUS_E_NOT_INIT;
+        if (!segment)
+        {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+            Segment::primary() = nullptr;
+            return S_OK;
+        }
+        auto* ours = dynamic_cast<Segment*>(segment);
+        if (!ours)
+            return E_POINTER;
+        ours->stop();
+        if (Segment::primary() == ours)
+            Segment::primary() = nullptr;
+        return S_OK;
+    }
+
+    HRESULT CloseDown() override
+    {
+        if (!mOpen)
+            return S_OK;
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mOpen = false;
+        Segment::primary() = nullptr;
+        return S_OK;
+    }
+
+private:
+    ~Performance() override { CloseDown(); }
+
+    bool mOpen = false;
+};
+
+std::string readHead(const std::string& name, std::string& reason)
+{
+    std::ifstream file(name, std::ios::binary);
+    if (!file)
+    {
+        reason = std::strerror(errno);
+        return {};
+    }
+    std::string head(12, '\0');
+    file.read(head.data(), 12);
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    return head;
+}
+
+class Loader final : public Counted<IDirectMusicLoader8>
+{
+public:
+    HRESULT LoadObjectFromFile(REFCLSID classId, REFIID interfaceId, WCHAR* filePath, LPVOID* object) override
+    {
+        if (!object || !filePath)
+            return E_POINTER;
+        *object = nullptr;
+        if (!(classId == CLSID_DirectMusicSegment) || !(interfaceId == IID_IDirectMusicSegment8))
+            return DMUS_E_TYPE_UNSUPPORTED;
+        const std::string name = widetext::toUtf8(filePath);
+        auto failure = [&name](const std::string& reason) {
+            return sdlfailures::described("Could not load \"" + name + "\": " + reason);
+        };
+        std::string reason;
+        const std::string head = readHead(name, reason);
+        if (!reason.empty())
+            return failure(reason);
+        const bool wave = head.size() == 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
+        const bool midi = head.compare(0, 4, "MThd") == 0;
+        if (!wave && !midi)
+            return failure("not a WAV or MIDI file");
+        if (!Mix_QuerySpec(nullptr, nullptr, nullptr))
+            return failure("the sound output is not open");
+        Mix_Chunk* chunk = wave ? Mix_LoadWAV(name.c_str()) : nullptr;
+        Mix_Music* music = midi ? Mix_LoadMUS(name.c_str()) : nullptr;
+        if (!chunk && !music)
+            return failure(Mix_GetError());
+        *object = static_cast<IDirectMusicSegment8*>(new Segment(chunk, music));
+        return S_OK;
+    }
+
+private:
+    ~Loader() override = default;
+};
+} // namespace
+
+IDirectMusicLoader8* newLoader()
+{
+    return new Loader;
+}
+
+IDirectMusicPerformance8* newPerformance()
+{
+    return new Performance;
+}
+} // namespace sdlmusic

@@ -1,0 +1,212 @@
+#include "platform/dinput8.h"
+#include "platform/sdl/sdlwindow.h"
+#include "tests/platform/displayfixture.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+namespace
+{
+using testing::ElementsAre;
+using testsupport::DisplayTest;
+using testsupport::Message;
+using testsupport::xdotool;
+
+class InputTest : public DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        window = openWindow("Input", 0, 0, 320, 200);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(received(WM_ACTIVATE)) << "the shown window never got the input focus";
+        messages.clear();
+        void* created = nullptr;
+        ASSERT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A, &created, nullptr), DI_OK);
+        input = static_cast<IDirectInput8A*>(created);
+    }
+
+    void TearDown() override
+    {
+        if (mouse)
+            EXPECT_EQ(mouse->Release(), 0u);
+        if (keyboard)
+            EXPECT_EQ(keyboard->Release(), 0u);
+        if (input)
+            EXPECT_EQ(input->Release(), 0u);
+        DisplayTest::TearDown();
+    }
+
+    IDirectInputDevice8A* openDevice(REFGUID kind, const DIDATAFORMAT& format, DWORD flags)
+    {
+        IDirectInputDevice8A* device = nullptr;
+        EXPECT_EQ(input->CreateDevice(kind, &device, nullptr), DI_OK);
+        EXPECT_EQ(device->SetDataFormat(&format), DI_OK);
+        EXPECT_EQ(device->SetCooperativeLevel(window, flags), DI_OK);
+        return device;
+    }
+
+    void openMouse()
+    {
+        mouse = openDevice(GUID_SysMouse, c_dfDIMouse, DISCL_FOREGROUND | DISCL_EXCLUSIVE | DISCL_NOWINKEY);
+        DIPROPDWORD axes{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, DIPROPAXISMODE_REL};
+        EXPECT_EQ(mouse->SetProperty(DIPROP_AXISMODE, &axes.diph), DI_OK);
+    }
+
+    IDirectInput8A* input = nullptr;
+    IDirectInputDevice8A* mouse = nullptr;
+    IDirectInputDevice8A* keyboard = nullptr;
+};
+
+LPARAM once(LPARAM flags = 0)
+{
+    return 1 | flags;
+}
+
+TEST_F(InputTest, TypedKeysArriveAsKeyAndCharacterMessages)
+{
+    ASSERT_TRUE(xdotool("key --delay 20 Return a BackSpace shift+b ctrl+c"));
+    ASSERT_TRUE(pumpUntil([] { return keyMessages().size() >= 18; }));
+
+    std::vector<Message> seen;
+    for (const Message& m : keyMessages())
+        seen.push_back({m.message, m.wParam, LOWORD(m.lParam)});
+    EXPECT_THAT(seen, ElementsAre(Message{WM_KEYDOWN, VK_RETURN, 1}, Message{WM_CHAR, 13, 1}, Message{WM_KEYUP, VK_RETURN, 1},
+                                  Message{WM_KEYDOWN, 'A', 1}, Message{WM_CHAR, 'a', 1}, Message{WM_KEYUP, 'A', 1},
+                                  Message{WM_KEYDOWN, VK_BACK, 1}, Message{WM_CHAR, 8, 1}, Message{WM_KEYUP, VK_BACK, 1},
+                                  // xdotool lets go of the modifier first.
+                                  Message{WM_KEYDOWN, VK_SHIFT, 1}, Message{WM_KEYDOWN, 'B', 1}, Message{WM_CHAR, 'B', 1},
+                                  Message{WM_KEYUP, VK_SHIFT, 1}, Message{WM_KEYUP, 'B', 1},
+                                  Message{WM_KEYDOWN, VK_CONTROL, 1}, Message{WM_KEYDOWN, 'C', 1}, Message{WM_CHAR, 3, 1},
+                                  Message{WM_KEYUP, VK_CONTROL, 1}, Message{WM_KEYUP, 'C', 1}));
+}
+
+TEST_F(InputTest, TypedTextArrivesInCodePage1252)
+{
+    ASSERT_TRUE(xdotool("type --delay 30 'x!'"));
+    // The server's US keymap has no key for these; they come as the input method would give them.
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "\xC3\xA9\xE2\x82\xAC\xD0\x96", sizeof text.text.text);
+    std::vector<WPARAM> characters;
+    pumpUntil([&] {
+        characters.clear();
+        for (const Message& m : messages)
+            if (m.message == WM_CHAR)
+                characters.push_back(m.wParam);
+        if (characters.size() == 2)
+            SDL_PushEvent(&text);
+        return characters.size() >= 5;
+    });
+    EXPECT_THAT(characters, ElementsAre('x', '!', 0xE9, 0x80, '?'));
+}
+
+TEST_F(InputTest, HeldKeyRepeatsOneMessageAtATime)
+{
+    ASSERT_TRUE(xdotool("keydown Escape sleep 0.8 keyup Escape"));
+    ASSERT_TRUE(pumpUntil([] { return received(WM_KEYUP); }));
+    std::vector<Message> downs;
+    for (const Message& m : keyMessages())
+        if (m.message == WM_KEYDOWN)
+            downs.push_back(m);
+    ASSERT_GE(downs.size(), 2u) << "the server's auto-repeat gave no repeats";
+    for (std::size_t i = 0; i < downs.size(); ++i)
+    {
+        EXPECT_EQ(downs[i].wParam, VK_ESCAPE);
+        EXPECT_EQ(LOWORD(downs[i].lParam), 1);
+        // Bit 30: the key was down before (every repeat).
+        EXPECT_EQ((downs[i].lParam >> 30) & 1, i == 0 ? 0 : 1);
+    }
+}
+
+TEST_F(InputTest, KeyboardStateHoldsTheHeldKeys)
+{
+    keyboard = openDevice(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE | DISCL_NOWINKEY);
+    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    EXPECT_EQ(keyboard->Acquire(), DI_NOEFFECT);
+    ASSERT_TRUE(xdotool("keydown Escape keydown Right"));
+    ASSERT_TRUE(pumpUntil([] { return keyMessages().size() >= 2; }));
+    BYTE keys[256];
+    ASSERT_EQ(keyboard->Poll(), DI_NOEFFECT);
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_ESCAPE], 0x80);
+    EXPECT_EQ(keys[DIK_RIGHT], 0x80);
+    EXPECT_EQ(keys[DIK_A], 0);
+    ASSERT_TRUE(xdotool("keyup Escape keyup Right"));
+    ASSERT_TRUE(pumpUntil([] { return keyMessages().size() >= 4; }));
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    EXPECT_EQ(keys[DIK_ESCAPE], 0);
+    EXPECT_EQ(keyboard->GetDeviceState(255, keys), DIERR_INVALIDPARAM);
+}
+
+TEST_F(InputTest, ExclusiveMouseReportsRelativeMotionAndButtons)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    EXPECT_TRUE(SDL_GetRelativeMouseMode());
+
+    ASSERT_TRUE(xdotool("mousemove_relative -- 30 20 mousemove_relative -- 5 -8 mousedown 1 mousedown 3"));
+    DIMOUSESTATE state{};
+    LONG x = 0, y = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (mouse->GetDeviceState(sizeof state, &state) != DI_OK)
+            return false;
+        x += state.lX;
+        y += state.lY;
+        return x == 35 && y == 12 && state.rgbButtons[0] == 0x80 && state.rgbButtons[1] == 0x80;
+    })) << "motion (" << x << ", " << y << ")";
+    EXPECT_EQ(state.rgbButtons[2], 0);
+
+    // Read again without motion: nothing moved since.
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    EXPECT_EQ(state.lX, 0);
+    EXPECT_EQ(state.lY, 0);
+
+    ASSERT_TRUE(xdotool("mouseup 1 mouseup 3"));
+    ASSERT_TRUE(pumpUntil([&] {
+        return mouse->GetDeviceState(sizeof state, &state) == DI_OK && state.rgbButtons[0] == 0 && state.rgbButtons[1] == 0;
+    }));
+    EXPECT_EQ(mouse->Unacquire(), DI_OK);
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+    EXPECT_EQ(mouse->Unacquire(), DI_NOEFFECT);
+}
+
+TEST_F(InputTest, FocusLossUnacquiresAndRefusesUntilTheFocusReturns)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    // Another window takes the focus.
+    ASSERT_TRUE(xdotool("search --name '^Input$' windowunmap"));
+    ASSERT_TRUE(pumpUntil([] { return received(WM_ACTIVATEAPP); }));
+    EXPECT_THAT(messages, testing::Contains(Message{WM_ACTIVATE, WA_INACTIVE, 0}));
+    DIMOUSESTATE state{};
+    EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
+    EXPECT_EQ(mouse->Acquire(), DIERR_OTHERAPPHASPRIO);
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+}
+
+TEST_F(InputTest, MinimisedWindowIsIconicAndRefusesTheMouse)
+{
+    openMouse();
+    // Without a window manager nothing iconifies the window: the event it would cause is given
+    // to SDL directly, as the window manager's answer to the request.
+    ShowWindow(window, SW_MINIMIZE);
+    SDL_Event minimised{};
+    minimised.type = SDL_WINDOWEVENT;
+    minimised.window.windowID = SDL_GetWindowID(sdlWindowOf(window));
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&minimised);
+    ASSERT_TRUE(pumpUntil([] { return received(WM_SIZE); }));
+    EXPECT_THAT(messages, testing::Contains(Message{WM_SIZE, SIZE_MINIMIZED, 0}));
+    EXPECT_TRUE(IsIconic(window));
+    EXPECT_EQ(mouse->Acquire(), DIERR_OTHERAPPHASPRIO);
+
+    SDL_Event restored = minimised;
+    restored.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&restored);
+    ShowWindow(window, SW_RESTORE);
+    ASSERT_TRUE(pumpUntil([&] { return !IsIconic(window); }));
+    EXPECT_EQ(mouse->Acquire(), DI_OK);
+}
+} // namespace
