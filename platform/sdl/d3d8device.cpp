@@ -36,20 +36,25 @@ void waitUntil(std::int64_t deadline)
             Sleep(static_cast<DWORD>(left / perMillisecond - 1));
 }
 
-GLenum blendFactor(DWORD blend)
+// False for a factor the device does not offer.
+bool blendFactor(DWORD blend, GLenum* factor)
 {
     switch (blend)
     {
     case D3DBLEND_ZERO:
-        return GL_ZERO;
+        *factor = GL_ZERO;
+        return true;
     case D3DBLEND_ONE:
-        return GL_ONE;
+        *factor = GL_ONE;
+        return true;
     case D3DBLEND_SRCALPHA:
-        return GL_SRC_ALPHA;
+        *factor = GL_SRC_ALPHA;
+        return true;
     case D3DBLEND_INVSRCALPHA:
-        return GL_ONE_MINUS_SRC_ALPHA;
+        *factor = GL_ONE_MINUS_SRC_ALPHA;
+        return true;
     }
-    return GL_NONE;
+    return false;
 }
 
 GLenum drawMode(D3DPRIMITIVETYPE type)
@@ -365,9 +370,8 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
         return D3D_OK;
     case D3DRS_SRCBLEND:
     case D3DRS_DESTBLEND:
-        if (blendFactor(Value) == GL_NONE)
+        if (!blendFactor(Value, State == D3DRS_SRCBLEND ? &sourceBlend : &destinationBlend))
             return D3DERR_INVALIDCALL;
-        (State == D3DRS_SRCBLEND ? sourceBlend : destinationBlend) = blendFactor(Value);
         glBlendFunc(sourceBlend, destinationBlend);
         return D3D_OK;
     case D3DRS_ALPHABLENDENABLE:

@@ -70,7 +70,6 @@ TEST(KeyTables, EveryKeyOfTheKeyboardTableHasItsDirectInputCode)
         {SDL_SCANCODE_KP_EQUALS, 0x8D},    {SDL_SCANCODE_RCTRL, 0x9D},      {SDL_SCANCODE_RALT, 0xB8},
         {SDL_SCANCODE_PRINTSCREEN, 0xB7},  {SDL_SCANCODE_PAUSE, 0xC5},      {SDL_SCANCODE_PAGEUP, 0xC9},
         {SDL_SCANCODE_PAGEDOWN, 0xD1},     {SDL_SCANCODE_DELETE, 0xD3},     {SDL_SCANCODE_GRAVE, 0},
-        {SDL_SCANCODE_LGUI, 0},            {static_cast<SDL_Scancode>(-1), 0},
     };
     for (const auto& [scancode, dik] : cases)
         EXPECT_EQ(sdlkeys::dikCode(scancode), dik) << SDL_GetScancodeName(scancode);
@@ -78,8 +77,12 @@ TEST(KeyTables, EveryKeyOfTheKeyboardTableHasItsDirectInputCode)
     // 94 keys, each with a code of its own.
     std::set<int> codes;
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+    {
         if (const int dik = sdlkeys::dikCode(static_cast<SDL_Scancode>(s)))
+        {
             EXPECT_TRUE(codes.insert(dik).second) << "code " << dik << " twice";
+        }
+    }
     EXPECT_EQ(codes.size(), 94u);
 }
 

@@ -1,0 +1,208 @@
+#include "platform/dmusic.h"
+#include "platform/dxerr8.h"
+#include "platform/shared/widetext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+void put16(std::string& s, std::uint16_t v)
+{
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>(v >> 8);
+}
+void put32(std::string& s, std::uint32_t v)
+{
+    put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
+    put16(s, static_cast<std::uint16_t>(v >> 16));
+}
+
+// A stereo 16-bit WAV whose every sample is the value: overlapping plays add up exactly.
+std::string constantWave(std::int16_t value, int frames)
+{
+    std::string data;
+    for (int i = 0; i < frames * 2; ++i)
+        put16(data, static_cast<std::uint16_t>(value));
+    std::string file = "RIFF";
+    put32(file, static_cast<std::uint32_t>(36 + data.size()));
+    file += "WAVEfmt ";
+    put32(file, 16);
+    put16(file, 1);
+    put16(file, 2);
+    put32(file, 44100);
+    put32(file, 44100 * 4);
+    put16(file, 4);
+    put16(file, 16);
+    file += "data";
+    put32(file, static_cast<std::uint32_t>(data.size()));
+    return file + data;
+}
+
+// One piano note held for a second, at 120 beats a minute.
+std::string oneNoteMidi()
+{
+    const std::string track = {'\x00', '\xC0', '\x00',              // piano
+                               '\x00', '\x90', '\x3C', '\x64',      // note on
+                               '\x81', '\x40', '\x80', '\x3C', '\x00', // 192 ticks later, off
+                               '\x00', '\xFF', '\x2F', '\x00'};
+    std::string file = "MThd";
+    file += std::string("\0\0\0\x06\0\0\0\x01\0\x60", 10);
+    file += "MTrk";
+    file += std::string("\0\0\0", 3) + static_cast<char>(track.size());
+    return file + track;
+}
+
+class MusicSound : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/murkwell-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        void* object = nullptr;
+        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader8, &object), S_OK);
+        loader = static_cast<IDirectMusicLoader8*>(object);
+        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC, IID_IDirectMusicPerformance8, &object),
+                  S_OK);
+        performance = static_cast<IDirectMusicPerformance8*>(object);
+    }
+
+    void TearDown() override
+    {
+        for (IDirectMusicSegment8* s : segments)
+            s->Release();
+        if (performance)
+        {
+            performance->CloseDown();
+            EXPECT_EQ(performance->Release(), 0u);
+        }
+        if (loader)
+            EXPECT_EQ(loader->Release(), 0u);
+        CoUninitialize();
+        fs::remove_all(dir);
+    }
+
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    HRESULT load(const std::string& path, IDirectMusicSegment8** segment)
+    {
+        auto wide = *widetext::fromUtf8(path.c_str(), path.size() + 1);
+        void* object = nullptr;
+        const HRESULT result = loader->LoadObjectFromFile(CLSID_DirectMusicSegment, IID_IDirectMusicSegment8, wide.data(), &object);
+        *segment = static_cast<IDirectMusicSegment8*>(object);
+        if (*segment)
+            segments.push_back(*segment);
+        return result;
+    }
+
+    std::uintmax_t written() const { return fs::exists(output) ? fs::file_size(output) : 0; }
+
+    std::string dir;
+    std::string output;
+    IDirectMusicLoader8* loader = nullptr;
+    IDirectMusicPerformance8* performance = nullptr;
+    std::vector<IDirectMusicSegment8*> segments;
+};
+
+void wait(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
+{
+    output = dir + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL, nullptr), S_OK);
+
+    IDirectMusicSegment8* sample = nullptr;
+    IDirectMusicSegment8* track = nullptr;
+    HRESULT loaded = load(write("bounce.wav", constantWave(6000, 22050)), &sample);
+    ASSERT_EQ(loaded, S_OK) << DXGetErrorDescription8A(loaded);
+    loaded = load(write("track.mid", oneNoteMidi()), &track);
+    ASSERT_EQ(loaded, S_OK) << DXGetErrorDescription8A(loaded);
+    ASSERT_EQ(sample->SetRepeats(0), S_OK);
+    ASSERT_EQ(track->SetRepeats(DMUS_SEG_REPEAT_INFINITE), S_OK);
+    ASSERT_EQ(sample->Download(performance), S_OK);
+
+    ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
+    wait(800);
+    const std::uintmax_t samplesEnd = written();
+    ASSERT_EQ(track->Download(performance), S_OK);
+    ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
+    wait(2500); // longer than the track: it loops
+    const std::uintmax_t stopAt = written();
+    ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
+    wait(600);
+    ASSERT_EQ(performance->CloseDown(), S_OK);
+
+    std::ifstream in(output, std::ios::binary);
+    std::vector<std::int16_t> pcm((written() + 1) / 2);
+    in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(written()));
+    const std::size_t margin = 16384; // samples: output buffering of the disk driver
+    auto count = [&](std::size_t from, std::size_t to, auto predicate) {
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to && i < pcm.size(); ++i)
+            n += predicate(pcm[i]) ? 1 : 0;
+        return n;
+    };
+    // Both plays at once: 2 x 6000 for most of the half second.
+    EXPECT_GT(count(0, samplesEnd / 2, [](std::int16_t v) { return v == 12000; }), 30000u);
+    // The music sounds, also after the first second of the track (the loop).
+    const std::size_t musicStart = samplesEnd / 2 + margin;
+    const std::size_t second = musicStart + 44100 * 2;
+    EXPECT_GT(count(musicStart, second, [](std::int16_t v) { return v > 300 || v < -300; }), 2000u);
+    EXPECT_GT(count(second + margin, stopAt / 2, [](std::int16_t v) { return v > 300 || v < -300; }), 2000u);
+    // After the stop: silence.
+    ASSERT_GT(pcm.size(), stopAt / 2 + 2 * margin);
+    EXPECT_EQ(count(stopAt / 2 + margin, pcm.size(), [](std::int16_t v) { return v != 0; }), 0u);
+}
+
+TEST_F(MusicSound, UnreadableFilesFailWithTheirNameAndReason)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
+    IDirectMusicSegment8* segment = nullptr;
+    const HRESULT missing = load(dir + "/missing.wav", &segment);
+    EXPECT_TRUE(FAILED(missing));
+    EXPECT_EQ(segment, nullptr);
+    EXPECT_EQ(std::string(DXGetErrorDescription8A(missing)), "Could not load \"" + dir + "/missing.wav\": No such file or directory");
+    const HRESULT text = load(write("notes.txt", "hello, world"), &segment);
+    EXPECT_EQ(std::string(DXGetErrorDescription8A(text)), "Could not load \"" + dir + "/notes.txt\": not a WAV or MIDI file");
+    const HRESULT broken = load(write("broken.wav", "RIFF\x10\0\0\0WAVEjunk"), &segment);
+    EXPECT_TRUE(FAILED(broken));
+    EXPECT_NE(std::string(DXGetErrorDescription8A(broken)).find("broken.wav"), std::string::npos);
+    EXPECT_NE(missing, text); // each failure keeps its own text
+}
+
+TEST_F(MusicSound, WithoutASoundDeviceItPlaysSilently)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("sound and music are silent"), std::string::npos);
+    IDirectMusicSegment8* sample = nullptr;
+    ASSERT_EQ(load(write("s.wav", constantWave(100, 441)), &sample), S_OK);
+    EXPECT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(performance->Stop(nullptr, nullptr, 0, 0), S_OK);
+}
+} // namespace
