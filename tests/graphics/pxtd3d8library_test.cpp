@@ -317,10 +317,7 @@ TEST_F(Frames, AnUnmatchedEndBreaksTheInvariant)
     library->endFrame();
     EXPECT_EQ(library->updateState(), PXTLibrary::OPEN);
     EXPECT_EQ(failureOf([&] { library->close(); }).text, "invariant()");
-    library->beginFrame(space); // back to depth 0, so that the library can close
-    library->endFrame();
-    library->beginFrame(space);
-    library->endFrame();
+    library->beginFrame(space); // back to depth 0, though DRAWING, for the tear-down
 }
 
 TEST_F(Frames, MovePointsThroughTheTransformsInPushOrder)
