@@ -10,7 +10,8 @@
 //   device1.SetVertexShader(0x142)       device1.Clear(0, null, 1, 0xff202040, 0, 0)
 //   device1.CreateTexture(4, 4, 1, 0, 21, 1) -> tex1      tex1.Release() -> 0
 // Creations end in "-> name" ("-> null" when the scripted result fails them), releases in "-> count".
-// Direct3DCreate8 and D3DXCreateMatrixStack log without an object. GetTop is not logged.
+// Direct3DCreate8 and D3DXCreateMatrixStack log without an object. GetTop is not logged. The fake
+// draws nothing: GetFrontBuffer answers an empty picture.
 
 #include "platform/d3d8.h"
 #include "platform/d3d8caps.h"

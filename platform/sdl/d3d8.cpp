@@ -112,10 +112,10 @@ public:
         HWND window = pp.hDeviceWindow ? pp.hDeviceWindow : hFocusWindow;
         UINT refresh = pp.FullScreen_RefreshRateInHz ? pp.FullScreen_RefreshRateInHz : desktop.RefreshRate;
         const bool paced = !pp.Windowed && pp.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_ONE;
+        const UINT width = pp.Windowed ? 0 : pp.BackBufferWidth, height = pp.Windowed ? 0 : pp.BackBufferHeight;
         Device* device = nullptr;
-        const HRESULT result =
-            Device::create(window, !pp.Windowed, pp.Windowed ? 0 : pp.BackBufferWidth, pp.Windowed ? 0 : pp.BackBufferHeight,
-                           pp.BackBufferFormat, paced ? (refresh ? refresh : 60) : 0, &device);
+        const HRESULT result = Device::create(window, Adapter, !pp.Windowed, width, height, pp.BackBufferFormat,
+                                              paced ? (refresh ? refresh : 60) : 0, &device);
         *ppReturnedDeviceInterface = device;
         return result;
     }

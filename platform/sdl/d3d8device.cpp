@@ -65,12 +65,18 @@ GLenum drawMode(D3DPRIMITIVETYPE type)
 }
 } // namespace
 
-HRESULT Device::create(HWND window, bool fullScreen, UINT width, UINT height, D3DFORMAT format, UINT presentRate,
-                       Device** device)
+HRESULT Device::create(HWND window, UINT adapter, bool fullScreen, UINT width, UINT height, D3DFORMAT format,
+                       UINT presentRate, Device** device)
 {
     SDL_Window* sdl = sdlWindowOf(window);
     if (sdl == nullptr)
         return D3DERR_INVALIDCALL;
+    const int display = static_cast<int>(adapter);
+    if (fullScreen && SDL_GetWindowDisplayIndex(sdl) != display) // covers the adapter's display
+    {
+        const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_SetWindowPosition(sdl, centre, centre);
+    }
     SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (width == 0 || height == 0)
     {

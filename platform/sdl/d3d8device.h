@@ -20,10 +20,10 @@ class IndexBuffer;
 class Device final : public IDirect3DDevice8
 {
 public:
-    // A new device on the window, or the failure; fullScreen covers the window's display. Its presents
+    // A new device on the window, or the failure; fullScreen covers the adapter's display. Its presents
     // come no faster than presentRate a second (0: at once); width 0 takes the window's client area.
-    static HRESULT create(HWND window, bool fullScreen, UINT width, UINT height, D3DFORMAT format,
-                          UINT presentRate, Device** device);
+    static HRESULT create(HWND window, UINT adapter, bool fullScreen, UINT width, UINT height,
+                          D3DFORMAT format, UINT presentRate, Device** device);
 
     // The largest texture side of the driver; 0 until a device has asked it.
     static UINT driverMaxTextureSize();

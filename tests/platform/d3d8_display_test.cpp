@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,6 +59,19 @@ D3DCOLOR blend(D3DCOLOR source, D3DCOLOR destination, bool additive)
     return result;
 }
 
+// Mesa unloads its driver with the last display connection, and what the driver still holds would
+// then count as leaked. Kept loaded, it is not.
+void keepTheDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 // A full-screen 800 x 600 device on a window of the private display. The world is the back buffer's
 // pixels, y up: the pixel (column c, row r from the top) has its centre at (c + 0.5, 599.5 - r).
 class D3D8Display : public testsupport::DisplayTest
@@ -68,6 +84,7 @@ protected:
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
         ASSERT_EQ(createDevice(), D3D_OK);
+        keepTheDriverLoaded();
     }
 
     void TearDown() override
