@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -72,6 +76,19 @@ testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected)
     return testing::AssertionSuccess();
 }
 
+// Mesa unloads its driver with the last display connection, and what the driver still holds would
+// then count as leaked. Kept loaded, it is not. (The same as the platform's display test does.)
+void keepTheDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 // The library on the 800 x 600 full-screen configuration of a window of the private display. The world
 // (-800 ... 800, -600 ... 600) covers the back buffer: world (x, y) lies on the pixel ((x + 800) / 2,
 // (600 - y) / 2) from the top left.
@@ -84,6 +101,7 @@ protected:
         ASSERT_NE(window, nullptr);
         library = openPXT(1, &window);
         library->open(fullScreen800());
+        keepTheDriverLoaded();
         space = library->createSpace(-800, 800, -600, 600);
         frames = library->createTexture(frameSheet());
         glyphs = library->createTexture(fontSheet());
