@@ -43,7 +43,8 @@ TEST(KINSweep, OverlapOnXAloneIsSplitOnY)
 
 TEST(KINSweep, GroupsStandInSweepOrder)
 {
-    const Spheres s = spheres({{{215, 0}, 10}, {{0, 0}, 10}, {{200, 0}, 10}, {{12, 3}, 10}, {{500, 0}, 10}});
+    // Distinct bottoms, so that the order on y does not rest on equal coordinates.
+    const Spheres s = spheres({{{215, 1}, 10}, {{0, 0}, 10}, {{200, 0}, 10}, {{12, 3}, 10}, {{500, 0}, 10}});
     const std::vector<KINGroup> groups = findGroups(pointers(s));
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0], (KINGroup{s[1].get(), s[3].get()}));
@@ -58,6 +59,21 @@ TEST(KINSweep, GroupSplitOnYIsSplitAgainOnX)
     const std::vector<KINGroup> groups = findGroups(pointers(s));
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0], (KINGroup{s[0].get(), s[1].get()}));
+}
+
+TEST(KINSweep, GroupConnectedOnBothAxesIsNotSplitFurther)
+{
+    // A diagonal row: each extent overlaps the next on x and on y, but no two spheres touch.
+    // Neither axis can split it, so it stays one group, in which no pair is a contact.
+    const Spheres s = spheres({{{32, 32}, 10}, {{0, 0}, 10}, {{16, 16}, 10}});
+    const std::vector<KINGroup> groups = findGroups(pointers(s));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0], (KINGroup{s[1].get(), s[2].get(), s[0].get()}));
+    std::vector<KINShapePair> collisions;
+    std::vector<KINShapePair> overlaps;
+    testGroup(groups[0], collisions, overlaps);
+    EXPECT_TRUE(collisions.empty());
+    EXPECT_TRUE(overlaps.empty());
 }
 
 TEST(KINSweep, UncomputedEdgeIsAnError)
