@@ -179,6 +179,7 @@ TEST(RNDToolImp, SeedTakesTheWholePartModulo2To32)
         {4294967295.0, 0.9565623299745492},      // -1: the default seed
         {2147483649.0, 7.825903601782307e-06},   // 0x80000001
         {0.0, 0.9565623299745492},
+        {-1.5, 0.9565623299745492},              // towards zero: -1, not -2
     };
     for (const auto& c : cases)
     {
@@ -210,10 +211,10 @@ TEST(RNDToolImp, CopyConstructorCopiesGeneratorAndMethod)
 
 TEST(RNDToolImp, ItsChecksAreReportedWithTheirTexts)
 {
-    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LEAST_GAUSSEAN_METHOD); },
-                    "(gausseanMethod>LEAST_GAUSSEAN_METHOD)&&(gausseanMethod<LARGEST_GAUSSEAN_METHOD)&&\"Valid method.\"");
-    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LARGEST_GAUSSEAN_METHOD); },
-                    "(gausseanMethod>LEAST_GAUSSEAN_METHOD)&&(gausseanMethod<LARGEST_GAUSSEAN_METHOD)&&\"Valid method.\"");
+    const char* validMethod =
+        "(gausseanMethod>LEAST_GAUSSEAN_METHOD)&&(gausseanMethod<LARGEST_GAUSSEAN_METHOD)&&\"Valid method.\"";
+    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LEAST_GAUSSEAN_METHOD); }, validMethod);
+    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LARGEST_GAUSSEAN_METHOD); }, validMethod);
     expectAssertion(
         [] {
             const RNDToolImp tool(RNDParkMiller(), POLAR_METHOD);
