@@ -104,11 +104,11 @@ TEST_F(ScriptedToolTest, UniformRealAndChance)
     EXPECT_EQ(unused(), 0u);
 }
 
-TEST_F(ScriptedToolTest, PolarMethodDrawsAgainOutsideTheDiscAndAtItsCentre)
+TEST_F(ScriptedToolTest, PolarMethodDrawsAgainOutsideTheOpenDiscAndAtItsCentre)
 {
     RNDToolImp t = tool(POLAR_METHOD);
-    // s = 2 (outside), s = 0 (centre), then a = 0.5, b = 0: s = 0.25.
-    script({LARGEST_DRAW, LARGEST_DRAW, 0.5, 0.5, 0.75, 0.5, 0.125});
+    // s = 2 (outside), s = 1 (on the circle), s = 0 (centre), then a = 0.5, b = 0: s = 0.25.
+    script({LARGEST_DRAW, LARGEST_DRAW, 0.0, 0.5, 0.5, 0.5, 0.75, 0.5, 0.125});
     const double z = 0.5 * std::sqrt((-2.0 * std::log(0.25)) / 0.25);
     const double g = t.gaussian(1.0, 2.0);
     EXPECT_TRUE(std::isfinite(g));
