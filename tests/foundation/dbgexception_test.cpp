@@ -36,15 +36,30 @@ TEST(DBGException, HoldingConditionHasNoEffect)
     EXPECT_EQ(checkedValue(5), 5);
 }
 
+TEST(DBGException, ConditionIsEvaluatedOnce)
+{
+    int evaluations = 0;
+    DBG_ASSERT(++evaluations > 0);
+    EXPECT_EQ(evaluations, 1);
+    EXPECT_THROW(DBG_ASSERT(++evaluations < 0), DBGException);
+    EXPECT_EQ(evaluations, 2);
+}
+
 TEST(DBGException, ErrorCarriesItsSentenceAndIsAStandardException)
 {
+    const int errorLine = __LINE__ + 3;
     try
     {
         DBG_ERROR("Unknown random generator.");
+        FAIL() << "no exception";
     }
     catch (const std::exception& e)
     {
         EXPECT_STREQ(e.what(), "Unknown random generator.");
+        const auto* report = dynamic_cast<const DBGException*>(&e);
+        ASSERT_NE(report, nullptr);
+        EXPECT_STREQ(report->fileName(), "dbgexception_test.cpp");
+        EXPECT_EQ(report->lineNumber(), errorLine);
     }
 }
 

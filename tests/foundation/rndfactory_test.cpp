@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "(generatorID>FIRST_GENERATOR)&&(generatorID<LAST_GENERATOR)&&\"Valid generatorID\""},
         FactoryError{"NullGenerator", NULL_GENERATOR, PARK_MILLER_GENERATOR,
                      "(generatorID!=NULL_GENERATOR)&&\"Valid generatorID\""},
+        // With both identifiers wrong, the generator's checks come first.
+        FactoryError{"GeneratorRangeBeforeInitializer", LAST_GENERATOR, LAST_GENERATOR,
+                     "(generatorID>FIRST_GENERATOR)&&(generatorID<LAST_GENERATOR)&&\"Valid generatorID\""},
+        FactoryError{"NullGeneratorBeforeInitializer", NULL_GENERATOR, FIRST_GENERATOR,
+                     "(generatorID!=NULL_GENERATOR)&&\"Valid generatorID\""},
         FactoryError{"UnusedInitializerStillChecked", PARK_MILLER_GENERATOR, FIRST_GENERATOR,
                      "(initializerID>FIRST_GENERATOR)&&(initializerID<LAST_GENERATOR)&&\"Valid initializerID\""},
         FactoryError{"InitializerAboveRange", REGISTER256_GENERATOR, LAST_GENERATOR,

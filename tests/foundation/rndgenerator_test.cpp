@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "tests/foundation/failingallocation.h"
+#include "tests/foundation/scriptedgenerator.h"
 
 namespace
 {
@@ -129,6 +132,40 @@ TEST(RNDRegister256, ReseedingEqualsBuildingOnASeededInitializer)
     reseeded.setSeed(987654321);
     RNDRegister256 built(parkMillerSeeded(987654321));
     EXPECT_EQ(draws(reseeded, 600), draws(built, 600));
+}
+
+// Over a constant initializer every filled word is all zeros or all ones, and the
+// first 103 draws are word i exclusive-or word i + 103, which is never fixed. So
+// they show the fixed words 3, 6, ..., 96 alone: word 3 + 3k keeps bit 31 - k set,
+// clears the bits above it and keeps those below.
+TEST(RNDRegister256, FillSetsTheLeadingOneOfEveryThirdWord)
+{
+    const struct
+    {
+        const char* name;
+        double draw; // every initializer draw
+        bool ones;   // the filled words are all ones
+    } cases[] = {{"Zeros", 0.4999999, false}, {"OnesFromOneHalf", 0.5, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<double> expected(103, 0.0);
+        for (int k = 0; k < 32; ++k)
+        {
+            const double fixedDraw = c.ones ? 1.0 - std::ldexp(1.0, -k) : std::ldexp(1.0, -k - 1);
+            expected[static_cast<std::size_t>(3 + 3 * k)] = fixedDraw;
+        }
+
+        auto script = std::make_shared<std::deque<double>>(8192, c.draw);
+        RNDRegister256 generator{ScriptedGenerator(script)};
+        EXPECT_TRUE(script->empty()); // the fill takes 8192 draws
+        EXPECT_EQ(draws(generator, 103), expected);
+
+        script->assign(8192, c.draw);
+        generator.setSeed(5);
+        EXPECT_TRUE(script->empty());
+        EXPECT_EQ(draws(generator, 103), expected); // the refill starts again at word 0
+    }
 }
 
 TEST(RNDRegister256, DrawsStayBelowOne)

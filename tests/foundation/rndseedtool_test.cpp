@@ -8,6 +8,26 @@
 namespace
 {
 constexpr std::uint32_t SCRAMBLE = 0x5A6C9152;
+
+struct Sources
+{
+    std::uint32_t value;   // makeSeed(flags) unscrambled
+    std::uint32_t counter; // the counter of that call
+    std::tm utc;           // the UTC time of the same second
+};
+
+// Retried when the second turns during the call.
+Sources sourcesOf(std::uint32_t flags)
+{
+    for (;;)
+    {
+        const std::uint32_t counter = (makeSeed(SEED_COUNTER) ^ SCRAMBLE) + 1;
+        const std::time_t before = std::time(nullptr);
+        const std::uint32_t value = makeSeed(flags) ^ SCRAMBLE;
+        if (std::time(nullptr) == before)
+            return {value, counter, *std::gmtime(&before)};
+    }
+}
 } // namespace
 
 TEST(RNDSeedTool, EveryCallAdvancesTheCounter)
@@ -20,13 +40,31 @@ TEST(RNDSeedTool, EveryCallAdvancesTheCounter)
 
 TEST(RNDSeedTool, CalendarFieldsAreUtc)
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm utc = *std::gmtime(&now);
-    // Fields that change at most once a day; a run across midnight UTC is not expected.
-    EXPECT_EQ(makeSeed(SEED_YEAR) ^ SCRAMBLE, static_cast<std::uint32_t>(utc.tm_year));
-    EXPECT_EQ(makeSeed(SEED_MONTH) ^ SCRAMBLE, static_cast<std::uint32_t>(utc.tm_mon));
-    EXPECT_EQ(makeSeed(SEED_YEAR | SEED_MONTHDAY | SEED_WEEKDAY | SEED_YEARDAY) ^ SCRAMBLE,
-              static_cast<std::uint32_t>(utc.tm_year + utc.tm_mday + utc.tm_wday + utc.tm_yday));
+    const struct
+    {
+        const char* name;
+        std::uint32_t flag;
+        int std::tm::*field;
+    } cases[] = {
+        {"Second", 0x4, &std::tm::tm_sec},     {"Minute", 0x8, &std::tm::tm_min},
+        {"Hour", 0x10, &std::tm::tm_hour},     {"Weekday", 0x20, &std::tm::tm_wday},
+        {"Monthday", 0x40, &std::tm::tm_mday}, {"Yearday", 0x80, &std::tm::tm_yday},
+        {"Month", 0x100, &std::tm::tm_mon},    {"Year", 0x200, &std::tm::tm_year},
+    };
+    for (const auto& c : cases)
+    {
+        const Sources s = sourcesOf(c.flag);
+        EXPECT_EQ(s.value, static_cast<std::uint32_t>(s.utc.*c.field)) << c.name;
+    }
+}
+
+TEST(RNDSeedTool, TheCoresFlagsAddEverySourceButTheMonth)
+{
+    // 0x2FF less the clock, which cannot be predicted.
+    const Sources s = sourcesOf(0x2FE);
+    const std::tm& t = s.utc;
+    EXPECT_EQ(s.value, s.counter + static_cast<std::uint32_t>(t.tm_sec + t.tm_min + t.tm_hour + t.tm_wday + t.tm_mday +
+                                                              t.tm_yday + t.tm_year));
 }
 
 TEST(RNDSeedTool, ClockIsTheRoundedProcessorTime)

@@ -104,11 +104,11 @@ TEST_F(ScriptedToolTest, UniformRealAndChance)
     EXPECT_EQ(unused(), 0u);
 }
 
-TEST_F(ScriptedToolTest, PolarMethodDrawsAgainOutsideTheDiscAndAtItsCentre)
+TEST_F(ScriptedToolTest, PolarMethodDrawsAgainOutsideTheOpenDiscAndAtItsCentre)
 {
     RNDToolImp t = tool(POLAR_METHOD);
-    // s = 2 (outside), s = 0 (centre), then a = 0.5, b = 0: s = 0.25.
-    script({LARGEST_DRAW, LARGEST_DRAW, 0.5, 0.5, 0.75, 0.5, 0.125});
+    // s = 2 (outside), s = 1 (on the circle), s = 0 (centre), then a = 0.5, b = 0: s = 0.25.
+    script({LARGEST_DRAW, LARGEST_DRAW, 0.0, 0.5, 0.5, 0.5, 0.75, 0.5, 0.125});
     const double z = 0.5 * std::sqrt((-2.0 * std::log(0.25)) / 0.25);
     const double g = t.gaussian(1.0, 2.0);
     EXPECT_TRUE(std::isfinite(g));
@@ -179,6 +179,7 @@ TEST(RNDToolImp, SeedTakesTheWholePartModulo2To32)
         {4294967295.0, 0.9565623299745492},      // -1: the default seed
         {2147483649.0, 7.825903601782307e-06},   // 0x80000001
         {0.0, 0.9565623299745492},
+        {-1.5, 0.9565623299745492},              // towards zero: -1, not -2
     };
     for (const auto& c : cases)
     {
@@ -210,10 +211,10 @@ TEST(RNDToolImp, CopyConstructorCopiesGeneratorAndMethod)
 
 TEST(RNDToolImp, ItsChecksAreReportedWithTheirTexts)
 {
-    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LEAST_GAUSSEAN_METHOD); },
-                    "(gausseanMethod>LEAST_GAUSSEAN_METHOD)&&(gausseanMethod<LARGEST_GAUSSEAN_METHOD)&&\"Valid method.\"");
-    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LARGEST_GAUSSEAN_METHOD); },
-                    "(gausseanMethod>LEAST_GAUSSEAN_METHOD)&&(gausseanMethod<LARGEST_GAUSSEAN_METHOD)&&\"Valid method.\"");
+    const char* validMethod =
+        "(gausseanMethod>LEAST_GAUSSEAN_METHOD)&&(gausseanMethod<LARGEST_GAUSSEAN_METHOD)&&\"Valid method.\"";
+    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LEAST_GAUSSEAN_METHOD); }, validMethod);
+    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LARGEST_GAUSSEAN_METHOD); }, validMethod);
     expectAssertion(
         [] {
             const RNDToolImp tool(RNDParkMiller(), POLAR_METHOD);

@@ -165,8 +165,10 @@ TEST_F(TimeTest, ClearDuringAnOpenIntervalKeepsTheInterval)
     sampler.end();
     setCounter(1000000);
     sampler.begin();
+    const std::size_t capacity = sampler.samples().capacity();
     sampler.clear();
     EXPECT_THAT(sampler.samples(), IsEmpty());
+    EXPECT_EQ(sampler.samples().capacity(), capacity);
     setCounter(1750000);
     sampler.end();
     EXPECT_THAT(sampler.samples(), ElementsAre(0.75));

@@ -1,5 +1,4 @@
 #include "machines/eca.h"
-#include "tests/machines/failingnew.h"
 
 #include "foundation/dbgexception.h"
 
@@ -8,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/foundation/failingallocation.h"
 
 namespace
 {
@@ -328,7 +329,7 @@ TEST(ECAAllocation, AFailedAllocationIsReportedByItsName)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        failNextNothrowAllocation();
+        const FailingNextAllocation failing;
         EXPECT_EQ(thrownText(c.allocate), c.text);
     }
     EXPECT_TRUE(createdEvents().empty());
