@@ -174,6 +174,27 @@ TEST_F(InputTest, ExclusiveMouseReportsRelativeMotionAndButtons)
     EXPECT_EQ(mouse->Unacquire(), DI_NOEFFECT);
 }
 
+TEST_F(InputTest, ButtonsPastTheThirtySecondAreNotHeldAsOthers)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = SDL_GetWindowID(sdlWindowOf(window));
+    press.button.state = SDL_PRESSED;
+    press.button.clicks = 1;
+    for (Uint8 button : {33, 255, SDL_BUTTON_MIDDLE}) // the middle one last: it shows the others were taken
+    {
+        press.button.button = button;
+        SDL_PushEvent(&press);
+    }
+    DIMOUSESTATE state{};
+    ASSERT_TRUE(pumpUntil([&] { return mouse->GetDeviceState(sizeof state, &state) == DI_OK && state.rgbButtons[2]; }));
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    EXPECT_EQ(state.rgbButtons[1], 0);
+    EXPECT_EQ(state.rgbButtons[3], 0);
+}
+
 TEST_F(InputTest, FocusLossUnacquiresAndRefusesUntilTheFocusReturns)
 {
     openMouse();
