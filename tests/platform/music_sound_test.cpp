@@ -152,9 +152,10 @@ TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
     ASSERT_EQ(track->SetRepeats(DMUS_SEG_REPEAT_INFINITE), S_OK);
     ASSERT_EQ(sample->Download(performance), S_OK);
 
+    const std::uintmax_t played = written();
     ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
-    const std::uintmax_t samplesEnd = waitForOutput(0, 0.8);
+    const std::uintmax_t samplesEnd = waitForOutput(played, 0.8);
     ASSERT_EQ(track->Download(performance), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
     const std::uintmax_t stopAt = waitForOutput(samplesEnd, 2.5); // longer than the track: it loops
