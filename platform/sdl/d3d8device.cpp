@@ -236,9 +236,9 @@ ULONG Device::Release()
 
 HRESULT Device::look()
 {
-    SDL_Window* sdl = sdlWindow();
-    const Uint32 flags = sdl ? SDL_GetWindowFlags(sdl) : Uint32{SDL_WINDOW_MINIMIZED};
-    return loss.look(fullScreen, flags & SDL_WINDOW_MINIMIZED, flags & SDL_WINDOW_INPUT_FOCUS, lossHeld);
+    // The window's state as the pump keeps it, so that the device is lost exactly when IsIconic says so.
+    const WindowState state = windowStateOf(window);
+    return loss.look(fullScreen, state.minimised, state.focused, lossHeld);
 }
 
 HRESULT Device::TestCooperativeLevel()

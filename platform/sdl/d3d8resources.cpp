@@ -98,7 +98,7 @@ HRESULT IndexBuffer::Unlock()
 }
 
 Texture::Texture(Device* device, UINT width, UINT height)
-    : Resource(device), width(width), height(height), memory(4 * width * height)
+    : Resource(device), width(width), height(height), memory(std::size_t{4} * width * height)
 {
     device->makeCurrent();
     glGenTextures(1, &texture);

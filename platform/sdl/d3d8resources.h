@@ -34,7 +34,7 @@ private:
 class LockableBytes
 {
 public:
-    explicit LockableBytes(UINT length) : bytes(length)
+    explicit LockableBytes(std::size_t length) : bytes(length)
     {
     }
     HRESULT lock(UINT offset, UINT size, BYTE** data);

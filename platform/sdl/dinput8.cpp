@@ -3,6 +3,7 @@
 #include "platform/sdl/failures.h"
 #include "platform/sdl/inputsnapshot.h"
 #include "platform/sdl/keytables.h"
+#include "platform/sdl/sdlwindow.h"
 #include "platform/sdl/windowregistry.h"
 
 #include <cstring>
@@ -101,10 +102,10 @@ public:
             return DIERR_INVALIDPARAM;
         if (mAcquired)
             return DI_NOEFFECT;
-        const sdlwindows::Window* window = sdlwindows::find(mWindow);
-        if (!window)
+        if (!sdlwindows::find(mWindow))
             return E_HANDLE;
-        if ((mFlags & DISCL_FOREGROUND) && (!window->focused || window->iconic))
+        const WindowState state = windowStateOf(mWindow);
+        if ((mFlags & DISCL_FOREGROUND) && (!state.focused || state.minimised))
             return DIERR_OTHERAPPHASPRIO;
         if (exclusiveMouse() && !captureMouse(true))
             return sdlfailures::described(std::string("Could not capture the mouse: ") + SDL_GetError());

@@ -14,7 +14,7 @@ namespace sdlinput
 struct Snapshot
 {
     std::array<bool, SDL_NUM_SCANCODES> keys{}; // held keys by scancode
-    Uint32 buttons = 0;                         // held buttons, SDL_BUTTON() masks
+    Uint32 buttons = 0;                         // held buttons 1 to 32, SDL_BUTTON() masks
     std::int64_t motionX = 0;                   // relative motion summed since the start
     std::int64_t motionY = 0;
     std::int64_t wheel = 0;

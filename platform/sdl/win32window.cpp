@@ -39,9 +39,12 @@ bool startVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    // Ctrl+C and SIGTERM end the process; a full-screen window gives way when it loses focus.
+    // Ctrl+C and SIGTERM end the process; a full-screen window gives way when it loses focus; the
+    // click that activates a window reaches it, as on the original platform (SDL drops a click that
+    // comes within 10 ms of the focus).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "Could not start the window system: %s\n", SDL_GetError());
@@ -147,6 +150,12 @@ SDL_Window* sdlWindowOf(HWND window)
 {
     const sdlwindows::Window* w = find(window);
     return w ? w->sdl : nullptr;
+}
+
+WindowState windowStateOf(HWND window)
+{
+    const sdlwindows::Window* w = find(window);
+    return w ? WindowState{w->iconic, w->focused} : WindowState{};
 }
 
 HICON LoadIconA(HINSTANCE, LPCSTR)
@@ -278,8 +287,7 @@ BOOL GetClientRect(HWND window, RECT* rectangle)
 
 BOOL IsIconic(HWND window)
 {
-    const sdlwindows::Window* w = find(window);
-    return w && w->iconic ? TRUE : FALSE;
+    return find(window) && windowStateOf(window).minimised ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND window)

@@ -485,6 +485,20 @@ TEST_F(D3D8Display, AfterAForcedLossTheRemadeDeviceDrawsTheSamePictureFromMainMe
     EXPECT_TRUE(picture == before);
 }
 
+TEST_F(D3D8Display, AMinimisedFullScreenDeviceIsLostUntilItIsMadeAgain)
+{
+    ASSERT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    ASSERT_TRUE(minimise(window));
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    ASSERT_TRUE(restore(window));
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    ASSERT_EQ(device->Release(), 0u);
+    device = nullptr;
+    ASSERT_EQ(createDevice(), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+}
+
 TEST_F(D3D8Display, AWindowedDeviceDrawsTheClientAreaAndIsNeverLost)
 {
     ASSERT_EQ(device->Release(), 0u);
@@ -505,8 +519,7 @@ TEST_F(D3D8Display, AWindowedDeviceDrawsTheClientAreaAndIsNeverLost)
     EXPECT_EQ(width, static_cast<UINT>(client.right - client.left));
     EXPECT_EQ(height, static_cast<UINT>(client.bottom - client.top));
     EXPECT_TRUE(near(picture.at(0), 0x80102030)) << "a back buffer with alpha keeps it";
-    ShowWindow(window, SW_MINIMIZE);
-    pumpFor(100);
+    ASSERT_TRUE(minimise(window));
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/platform/displayfixture.h"
 
+#include "platform/sdl/sdlwindow.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -78,10 +80,30 @@ bool DisplayTest::pumpUntil(const std::function<bool()>& condition)
     return false;
 }
 
-void DisplayTest::pumpFor(int milliseconds)
+namespace
 {
-    const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(milliseconds);
-    pumpUntil([end] { return SDL_GetTicks() >= end; });
+void pushWindowEvent(HWND window, SDL_WindowEventID id)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(sdlWindowOf(window));
+    event.window.event = static_cast<Uint8>(id);
+    SDL_PushEvent(&event);
+}
+} // namespace
+
+bool DisplayTest::minimise(HWND window)
+{
+    ShowWindow(window, SW_MINIMIZE);
+    pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
+    return pumpUntil([window] { return IsIconic(window) != FALSE; });
+}
+
+bool DisplayTest::restore(HWND window)
+{
+    pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+    ShowWindow(window, SW_RESTORE);
+    return pumpUntil([window] { return IsIconic(window) == FALSE; });
 }
 
 bool DisplayTest::received(UINT message)

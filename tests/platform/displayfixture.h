@@ -34,7 +34,10 @@ protected:
     HWND openWindow(const char* title, int x, int y, int width, int height);
     // Pumps as the game does until the condition holds or 5 s have passed.
     static bool pumpUntil(const std::function<bool()>& condition);
-    static void pumpFor(int milliseconds);
+    // Minimises or restores the window as a window manager would: the request, and the event the
+    // manager answers with (Xvfb has none: the event goes to SDL directly). Pumps until IsIconic agrees.
+    static bool minimise(HWND window);
+    static bool restore(HWND window);
     static bool received(UINT message);
     // The key and character messages received so far.
     static std::vector<Message> keyMessages();

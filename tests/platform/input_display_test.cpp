@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace
 {
@@ -30,11 +31,17 @@ protected:
     void TearDown() override
     {
         if (mouse)
+        {
             EXPECT_EQ(mouse->Release(), 0u);
+        }
         if (keyboard)
+        {
             EXPECT_EQ(keyboard->Release(), 0u);
+        }
         if (input)
+        {
             EXPECT_EQ(input->Release(), 0u);
+        }
         DisplayTest::TearDown();
     }
 
@@ -58,11 +65,6 @@ protected:
     IDirectInputDevice8A* mouse = nullptr;
     IDirectInputDevice8A* keyboard = nullptr;
 };
-
-LPARAM once(LPARAM flags = 0)
-{
-    return 1 | flags;
-}
 
 TEST_F(InputTest, TypedKeysArriveAsKeyAndCharacterMessages)
 {
@@ -172,41 +174,63 @@ TEST_F(InputTest, ExclusiveMouseReportsRelativeMotionAndButtons)
     EXPECT_EQ(mouse->Unacquire(), DI_NOEFFECT);
 }
 
+TEST_F(InputTest, ButtonsPastTheThirtySecondAreNotHeldAsOthers)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = SDL_GetWindowID(sdlWindowOf(window));
+    press.button.state = SDL_PRESSED;
+    press.button.clicks = 1;
+    for (Uint8 button : {33, 255, SDL_BUTTON_MIDDLE}) // the middle one last: it shows the others were taken
+    {
+        press.button.button = button;
+        SDL_PushEvent(&press);
+    }
+    DIMOUSESTATE state{};
+    ASSERT_TRUE(pumpUntil([&] { return mouse->GetDeviceState(sizeof state, &state) == DI_OK && state.rgbButtons[2]; }));
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    EXPECT_EQ(state.rgbButtons[1], 0);
+    EXPECT_EQ(state.rgbButtons[3], 0);
+}
+
 TEST_F(InputTest, FocusLossUnacquiresAndRefusesUntilTheFocusReturns)
 {
     openMouse();
     ASSERT_EQ(mouse->Acquire(), DI_OK);
-    // Another window takes the focus.
-    ASSERT_TRUE(xdotool("search --name '^Input$' windowunmap"));
-    ASSERT_TRUE(pumpUntil([] { return received(WM_ACTIVATEAPP); }));
+    // Another window takes the focus, as a desktop gives it away: ours stays mapped.
+    const std::unique_ptr<std::remove_pointer_t<HWND>, BOOL (*)(HWND)> other(
+        CreateWindowExA(0, "TESTWINDOW", "Other", WS_POPUP | WS_CAPTION, 0, 0, 100, 100, nullptr, nullptr,
+                        GetModuleHandleA(nullptr), nullptr),
+        DestroyWindow);
+    ASSERT_NE(other, nullptr);
+    MoveWindow(other.get(), 400, 300, 200, 100, TRUE);
+    ShowWindow(other.get(), SW_SHOWNORMAL);
+    const Message deactivated{WM_ACTIVATEAPP, 0, 0};
+    ASSERT_TRUE(pumpUntil([&] { return testing::Value(messages, testing::Contains(deactivated)); }));
     EXPECT_THAT(messages, testing::Contains(Message{WM_ACTIVATE, WA_INACTIVE, 0}));
     DIMOUSESTATE state{};
     EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
     EXPECT_EQ(mouse->Acquire(), DIERR_OTHERAPPHASPRIO);
     EXPECT_FALSE(SDL_GetRelativeMouseMode());
+
+    // The focus comes back: the mouse can be had again.
+    messages.clear();
+    ShowWindow(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(pumpUntil([] { return received(WM_ACTIVATE); }));
+    EXPECT_EQ(mouse->Acquire(), DI_OK);
+    EXPECT_TRUE(SDL_GetRelativeMouseMode());
 }
 
 TEST_F(InputTest, MinimisedWindowIsIconicAndRefusesTheMouse)
 {
     openMouse();
-    // Without a window manager nothing iconifies the window: the event it would cause is given
-    // to SDL directly, as the window manager's answer to the request.
-    ShowWindow(window, SW_MINIMIZE);
-    SDL_Event minimised{};
-    minimised.type = SDL_WINDOWEVENT;
-    minimised.window.windowID = SDL_GetWindowID(sdlWindowOf(window));
-    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
-    SDL_PushEvent(&minimised);
-    ASSERT_TRUE(pumpUntil([] { return received(WM_SIZE); }));
+    ASSERT_TRUE(minimise(window));
     EXPECT_THAT(messages, testing::Contains(Message{WM_SIZE, SIZE_MINIMIZED, 0}));
-    EXPECT_TRUE(IsIconic(window));
     EXPECT_EQ(mouse->Acquire(), DIERR_OTHERAPPHASPRIO);
 
-    SDL_Event restored = minimised;
-    restored.window.event = SDL_WINDOWEVENT_RESTORED;
-    SDL_PushEvent(&restored);
-    ShowWindow(window, SW_RESTORE);
-    ASSERT_TRUE(pumpUntil([&] { return !IsIconic(window); }));
+    ASSERT_TRUE(restore(window));
     EXPECT_EQ(mouse->Acquire(), DI_OK);
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +90,9 @@ protected:
             EXPECT_EQ(performance->Release(), 0u);
         }
         if (loader)
+        {
             EXPECT_EQ(loader->Release(), 0u);
+        }
         CoUninitialize();
         fs::remove_all(dir);
     }
@@ -114,17 +117,23 @@ protected:
 
     std::uintmax_t written() const { return fs::exists(output) ? fs::file_size(output) : 0; }
 
+    // Waits until the disk driver has written the seconds of sound past the size: on a loaded machine
+    // its thread runs behind the clock, so the sound is counted, not the time.
+    std::uintmax_t waitForOutput(std::uintmax_t from, double seconds) const
+    {
+        const auto goal = from + static_cast<std::uintmax_t>(seconds * 44100) * 4;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (written() < goal && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return written();
+    }
+
     std::string dir;
     std::string output;
     IDirectMusicLoader8* loader = nullptr;
     IDirectMusicPerformance8* performance = nullptr;
     std::vector<IDirectMusicSegment8*> segments;
 };
-
-void wait(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
 {
@@ -143,16 +152,15 @@ TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
     ASSERT_EQ(track->SetRepeats(DMUS_SEG_REPEAT_INFINITE), S_OK);
     ASSERT_EQ(sample->Download(performance), S_OK);
 
+    const std::uintmax_t played = written();
     ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
-    wait(800);
-    const std::uintmax_t samplesEnd = written();
+    const std::uintmax_t samplesEnd = waitForOutput(played, 0.8);
     ASSERT_EQ(track->Download(performance), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
-    wait(2500); // longer than the track: it loops
-    const std::uintmax_t stopAt = written();
+    const std::uintmax_t stopAt = waitForOutput(samplesEnd, 2.5); // longer than the track: it loops
     ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
-    wait(600);
+    waitForOutput(stopAt, 0.6);
     ASSERT_EQ(performance->CloseDown(), S_OK);
 
     std::ifstream in(output, std::ios::binary);
