@@ -80,6 +80,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
         return 0;
     ws().calls.push_back(std::string("RegisterClassExA(") + windowClass->lpszClassName + ")");
     ws().classes.push_back(*windowClass);
+    ws().classNames.emplace_back(windowClass->lpszClassName);
     return static_cast<ATOM>(ws().classes.size());
 }
 
@@ -91,9 +92,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     ws().calls.push_back("CreateWindowExA(" + fake::hex(exStyle) + ", " + name + ", " + title + ", " + fake::hex(style) +
                          ", " + number(x) + ", " + number(y) + ", " + number(width) + ", " + number(height) + ")");
     const WNDCLASSEXA* windowClass = nullptr;
-    for (const WNDCLASSEXA& c : ws().classes)
-        if (name == c.lpszClassName)
-            windowClass = &c;
+    for (std::size_t i = 0; i < ws().classes.size(); ++i)
+        if (name == ws().classNames[i])
+            windowClass = &ws().classes[i];
     if (ws().createFails || !windowClass)
         return nullptr;
     fake::Window& window = ws().windows.emplace_back();

@@ -49,6 +49,7 @@ struct WindowSystem
     // Recorded.
     std::vector<std::string> calls; // "MoveWindow(0, 0, 320, 200, 1)", "DefWindowProcA(0x100, 27, 1)" ...
     std::vector<WNDCLASSEXA> classes;
+    std::deque<std::string> classNames; // copies: a class record's name points at the caller's text
     std::vector<LRESULT> dispatchResults; // what the procedure answered, per DispatchMessageA
     int translations = 0;                 // TranslateMessage calls
     std::vector<MessageBox> boxes;

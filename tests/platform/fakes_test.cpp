@@ -96,6 +96,21 @@ TEST_F(Fakes, WindowSystemPumpsTheScriptedQueueAndCanFailCreation)
     EXPECT_EQ(createWindow(), nullptr);
 }
 
+TEST_F(Fakes, ClassNamesAreKeptAfterTheRegisteringTextIsGone)
+{
+    {
+        char name[] = "Transient";
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.lpszClassName = name;
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        name[0] = 'X';
+    }
+    EXPECT_NE(CreateWindowExA(0, "Transient", "T", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Xransient", "T", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
 TEST_F(Fakes, MessageBoxRecordsAndReturnsAtOnce)
 {
     testing::internal::CaptureStderr();
