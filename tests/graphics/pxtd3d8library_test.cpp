@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace
 {
 using testing::ElementsAre;
@@ -597,6 +599,29 @@ TEST_F(Library, RefusesUnknownFormatsAndMethods)
         EXPECT_EQ(library->primitiveType(method)->method(), method);
     EXPECT_EQ(library->shadeMode(2)->method(), 2);
     EXPECT_EQ(library->blender(3)->method(), 3);
+}
+
+TEST_F(Library, DrawsNothingWithoutADevice)
+{
+    makeLibrary();
+    PXTSpace* space = library->createSpace(-800, 800, -600, 600);
+    PXTStream* stream = library->createStream(PXTStream::COLOR_VERTEX_FORMAT, 3, 0);
+    PXTModel* model = library->createModel(stream, PXTRange(0, 3), library->primitiveType(4), library->shadeMode(1),
+                                           library->blender(1), library->nullTexture());
+    const std::size_t from = mark();
+    for (const std::function<void()>& call : std::vector<std::function<void()>>{
+             [&] { library->beginFrame(space); }, [&] { library->clear(PXTColor(0u)); },
+             [&] { library->drawModel(model); }, [&] { library->endFrame(); }})
+    {
+        const Failure failure = failureOf(call);
+        EXPECT_EQ(failure.text, "mContext.d3DDeviceIsOpen()");
+        EXPECT_EQ(failure.fileName, "pxtd3d8.cpp");
+    }
+    EXPECT_TRUE(callsSince(from).empty());
+    EXPECT_EQ(library->updateState(), PXTLibrary::CLOSED);
+    library->destroy(model);
+    library->destroy(stream);
+    library->destroy(space);
 }
 
 TEST_F(Library, BootTakesAnyIdentifierAndDeletesWhatItIsGiven)
