@@ -58,6 +58,8 @@ void PXTD3D8::beginChange(PXTStream* stream)
 
 void PXTD3D8::beginFrame(PXTSpace* space)
 {
+    // Without a device there is nothing to draw on.
+    DBG_ASSERT(mContext.d3DDeviceIsOpen());
     space->switchOn(&mSwitchKey);
     mContext.beginScene();
     mState = DRAWING;
@@ -66,6 +68,7 @@ void PXTD3D8::beginFrame(PXTSpace* space)
 
 void PXTD3D8::clear(const PXTColor& color)
 {
+    DBG_ASSERT(mContext.d3DDeviceIsOpen());
     const HRESULT result = mContext.clear(0, nullptr, D3DCLEAR_TARGET, color.word(), 0.0f, 0);
     DBG_ASSERT("Target cleared successfully." && (D3D_OK == result));
 }
@@ -138,6 +141,7 @@ void PXTD3D8::close()
 
 void PXTD3D8::drawModel(PXTModel* model)
 {
+    DBG_ASSERT(mContext.d3DDeviceIsOpen());
     model->bindChanged(&mSwitchKey, mCurrentStream, mCurrentPrimitiveType, mCurrentShadeMode, mCurrentBlender,
                        mCurrentTexture);
     model->draw();
@@ -174,6 +178,7 @@ void PXTD3D8::endChange(PXTStream* stream)
 
 void PXTD3D8::endFrame()
 {
+    DBG_ASSERT(mContext.d3DDeviceIsOpen());
     mContext.endScene();
     --mFrameDepth;
     if (mFrameDepth != 0)

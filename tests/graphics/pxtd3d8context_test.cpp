@@ -102,6 +102,43 @@ TEST_F(Context, OpensDirect3DOnceAndChecksTheObject)
     EXPECT_EQ(failureOf([&] { context.openD3D(); }).text, "\"D3D object created successfully.\" && mD3D");
 }
 
+TEST_F(Context, CreatesOnlyValidTexturesOnADevice)
+{
+    PXTD3D8Context context(&window);
+    IDirect3DTexture8* texture = nullptr;
+    const auto create = [&](UINT width, UINT height, IDirect3DTexture8** out) {
+        return failureOf([&] { context.createTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, out); });
+    };
+    EXPECT_EQ(create(4, 4, &texture).text, "\"D3D Device is open\" && d3DDeviceIsOpen()");
+
+    context.openD3D();
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.Windowed = TRUE;
+    context.createDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MIXED_VERTEXPROCESSING, &parameters);
+    const struct
+    {
+        UINT width, height;
+        bool withPointer;
+        const char* text;
+    } cases[] = {
+        {4, 8, true, "\"Valid texture size.\" && isValidTextureSize(width, height)"},
+        {6, 6, true, "\"Valid texture size.\" && isValidTextureSize(width, height)"},
+        {4, 4, false, "\"Valid texture pointer pointer.\" && ppTexture"},
+        {4, 4, true, "no failure"},
+    };
+    for (const auto& c : cases)
+    {
+        const Failure failure = create(c.width, c.height, c.withPointer ? &texture : nullptr);
+        EXPECT_EQ(failure.text, c.text) << c.width << " x " << c.height;
+        if ("no failure" != failure.text)
+            EXPECT_EQ(failure.fileName, "pxtd3d8context.cpp");
+    }
+    ASSERT_NE(texture, nullptr);
+    texture->Release();
+    context.closeDevice();
+    context.closeD3D();
+}
+
 TEST_F(Context, PushesAndPopsOnlyWithADevice)
 {
     PXTD3D8Context context(&window);

@@ -129,6 +129,68 @@ TEST_F(Configurations, FollowTheAdaptersAnswers)
     }
 }
 
+// Each requirement of the capability filter: the hardware type without it lists nothing, the type that
+// meets it exactly is listed.
+TEST_F(Configurations, DropATypeThatMissesAnyRequiredCapability)
+{
+    struct Requirement
+    {
+        const char* name;
+        std::function<void(D3DCAPS8&)> miss;
+        std::function<void(D3DCAPS8&)> meetExactly;
+    };
+    const auto none = [](D3DCAPS8&) {};
+    const Requirement requirements[] = {
+        {"render windowed", [](D3DCAPS8& c) { c.Caps2 &= ~D3DCAPS2_CANRENDERWINDOWED; }, none},
+        {"interval one", [](D3DCAPS8& c) { c.PresentationIntervals &= ~D3DPRESENT_INTERVAL_ONE; }, none},
+        {"blend operation", [](D3DCAPS8& c) { c.PrimitiveMiscCaps &= ~D3DPMISCCAPS_BLENDOP; }, none},
+        {"source one", [](D3DCAPS8& c) { c.SrcBlendCaps &= ~D3DPBLENDCAPS_ONE; }, none},
+        {"source alpha", [](D3DCAPS8& c) { c.SrcBlendCaps &= ~D3DPBLENDCAPS_SRCALPHA; }, none},
+        {"destination zero", [](D3DCAPS8& c) { c.DestBlendCaps &= ~D3DPBLENDCAPS_ZERO; }, none},
+        {"destination one", [](D3DCAPS8& c) { c.DestBlendCaps &= ~D3DPBLENDCAPS_ONE; }, none},
+        {"destination inverse alpha", [](D3DCAPS8& c) { c.DestBlendCaps &= ~D3DPBLENDCAPS_INVSRCALPHA; }, none},
+        {"alpha Gouraud", [](D3DCAPS8& c) { c.ShadeCaps &= ~D3DPSHADECAPS_ALPHAGOURAUDBLEND; }, none},
+        {"colour Gouraud", [](D3DCAPS8& c) { c.ShadeCaps &= ~D3DPSHADECAPS_COLORGOURAUDRGB; }, none},
+        {"texture alpha", [](D3DCAPS8& c) { c.TextureCaps &= ~D3DPTEXTURECAPS_ALPHA; }, none},
+        {"point minification", [](D3DCAPS8& c) { c.TextureFilterCaps &= ~D3DPTFILTERCAPS_MINFPOINT; }, none},
+        {"point magnification", [](D3DCAPS8& c) { c.TextureFilterCaps &= ~D3DPTFILTERCAPS_MAGFPOINT; }, none},
+        {"wrapping", [](D3DCAPS8& c) { c.TextureAddressCaps &= ~D3DPTADDRESSCAPS_WRAP; }, none},
+        {"line blending", [](D3DCAPS8& c) { c.LineCaps &= ~D3DLINECAPS_BLEND; }, none},
+        {"line texture", [](D3DCAPS8& c) { c.LineCaps &= ~D3DLINECAPS_TEXTURE; }, none},
+        {"texture width", [](D3DCAPS8& c) { c.MaxTextureWidth = 255; },
+         [](D3DCAPS8& c) { c.MaxTextureWidth = 256; }},
+        {"texture height", [](D3DCAPS8& c) { c.MaxTextureHeight = 255; },
+         [](D3DCAPS8& c) { c.MaxTextureHeight = 256; }},
+        {"texture coordinates", [](D3DCAPS8& c) { c.FVFCaps = 0xFFFF0000u; }, [](D3DCAPS8& c) { c.FVFCaps = 1; }},
+        {"disable", [](D3DCAPS8& c) { c.TextureOpCaps &= ~D3DTEXOPCAPS_DISABLE; }, none},
+        {"modulate", [](D3DCAPS8& c) { c.TextureOpCaps &= ~D3DTEXOPCAPS_MODULATE; }, none},
+        {"blend stages", [](D3DCAPS8& c) { c.MaxTextureBlendStages = 0; },
+         [](D3DCAPS8& c) { c.MaxTextureBlendStages = 1; }},
+        {"simultaneous textures", [](D3DCAPS8& c) { c.MaxSimultaneousTextures = 0; },
+         [](D3DCAPS8& c) { c.MaxSimultaneousTextures = 1; }},
+        {"primitive count", [](D3DCAPS8& c) { c.MaxPrimitiveCount = 65534; },
+         [](D3DCAPS8& c) { c.MaxPrimitiveCount = 65535; }},
+        {"vertex index", [](D3DCAPS8& c) { c.MaxVertexIndex = 65534; }, [](D3DCAPS8& c) { c.MaxVertexIndex = 65535; }},
+        {"streams", [](D3DCAPS8& c) { c.MaxStreams = 0; }, [](D3DCAPS8& c) { c.MaxStreams = 1; }},
+    };
+    // The platform's own capabilities hold exactly the required flags.
+    const D3DCAPS8 exact = d3d8HalCaps();
+    for (const Requirement& r : requirements)
+    {
+        for (const bool missed : {true, false})
+        {
+            fake::resetD3D8();
+            D3DCAPS8& caps = fake::d3d8().adapters[0].halCaps;
+            caps = exact;
+            (missed ? r.miss : r.meetExactly)(caps);
+            makeLibrary();
+            EXPECT_EQ(library->deviceCount(), missed ? 0 : 8) << r.name;
+            closePXT(library);
+            library = nullptr;
+        }
+    }
+}
+
 TEST_F(Configurations, FailOnAFailedQuery)
 {
     const struct
@@ -170,6 +232,21 @@ TEST_F(Configurations, GettersRefuseWhatEnumerationNeverMakes)
     EXPECT_FALSE(odd.isDefaultAdapter());
     EXPECT_EQ(odd.refreshRate(), 0);
     EXPECT_EQ(odd.name(), "");
+}
+
+TEST_F(Configurations, SwitchOnOnlyWithTheLibrarysKeyAndWhileNotChanging)
+{
+    makeLibrary();
+    PXTDevice* device = configuration(800, 600, F);
+    const PXTKey foreign;
+    EXPECT_EQ(failureOf([&] { device->switchOn(&foreign); }).text, "isSwitchKey(switchKey)");
+    EXPECT_EQ(failureOf([&] { device->switchOff(&foreign); }).text, "isSwitchKey(switchKey)");
+    device->beginChange(nullptr);
+    EXPECT_EQ(failureOf([&] { library->open(device); }).text, "!isChanging()");
+    device->endChange(nullptr);
+    EXPECT_EQ(fake::d3d8().live.devices, 0);
+    library->open(device);
+    EXPECT_EQ(library->activeDevice(), device);
 }
 
 TEST_F(Configurations, PresentFullScreenAndWindowedDevicesAsTheirModesSay)

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace
 {
 using testing::ElementsAre;
@@ -128,7 +130,7 @@ TEST_F(Library, FindsConfigurationsByPosition)
               "mOpenDevices.end() != deviceIterator");
 }
 
-TEST_F(Library, CommitsAStreamOnceAtTheEndOfNestedBrackets)
+TEST_F(Library, CommitsOnceAtTheEndOfNestedBrackets)
 {
     openLibrary();
     PXTStream* stream = library->createStream(PXTStream::COLOR_VERTEX_FORMAT, 3, 0);
@@ -141,6 +143,53 @@ TEST_F(Library, CommitsAStreamOnceAtTheEndOfNestedBrackets)
     library->endChange(stream);
     EXPECT_THAT(callsSince(from), ElementsAre("vb1.Lock(0, 48, 0x2000)", "vb1.Unlock()"));
     library->destroy(stream);
+
+    PXTTexture* texture = library->createTexture(filledImage(2, 2));
+    from = mark();
+    library->beginChange(texture);
+    library->beginChange(texture);
+    texture->setImage(filledImage(2, 2));
+    library->endChange(texture);
+    EXPECT_TRUE(callsSince(from).empty());
+    library->endChange(texture);
+    EXPECT_THAT(callsSince(from), ElementsAre("tex1.LockRect(0, null, 0x0)", "tex1.UnlockRect(0)"));
+    library->destroy(texture);
+}
+
+TEST_F(Library, OpenCreatesAndCommitsEveryStreamThenEveryTexture)
+{
+    makeLibrary();
+    PXTTexture* texture = library->createTexture(filledImage(2, 2));
+    PXTStream* stream = library->createStream(PXTStream::TEXTURED_VERTEX_FORMAT, 2, 3);
+    const std::size_t from = mark();
+    library->open(configuration(800, 600, PXTDevice::FULL_SCREEN));
+    const std::vector<std::string> calls = callsSince(from);
+    ASSERT_EQ(calls.size(), 1 + FIXED_STATES.size() + 9);
+    EXPECT_THAT(std::vector<std::string>(calls.end() - 9, calls.end()),
+                ElementsAre("device1.CreateVertexBuffer(48, 0x8, 0x142, 1) -> vb1",
+                            "device1.CreateIndexBuffer(6, 0x8, 101, 1) -> ib1", "vb1.Lock(0, 48, 0x2000)",
+                            "vb1.Unlock()", "ib1.Lock(0, 6, 0x2000)", "ib1.Unlock()",
+                            "device1.CreateTexture(2, 2, 1, 0x0, 21, 1) -> tex1", "tex1.LockRect(0, null, 0x0)",
+                            "tex1.UnlockRect(0)"));
+    library->destroy(stream);
+    library->destroy(texture);
+}
+
+TEST_F(Library, CloseReleasesEveryCopyThenTheDeviceAndDirect3DAndListsAgain)
+{
+    openLibrary();
+    PXTTexture* texture = library->createTexture(filledImage(2, 2));
+    PXTStream* stream = library->createStream(PXTStream::COLOR_VERTEX_FORMAT, 2, 0);
+    const std::size_t from = mark();
+    library->close();
+    const std::vector<std::string> calls = callsSince(from);
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 6),
+                ElementsAre("vb1.Release() -> 0", "tex1.Release() -> 0", "device1.Release() -> 0",
+                            "d3d1.Release() -> 0", "Direct3DCreate8(220)", "d3d2.GetAdapterCount()"));
+    EXPECT_EQ(library->updateState(), PXTLibrary::CLOSED);
+    library->destroy(stream);
+    library->destroy(texture);
 }
 
 TEST_F(Library, CommitsWhatChangedWhileClosedWhenItOpens)
@@ -361,7 +410,25 @@ TEST_F(Frames, SendNoDrawOfNoPrimitive)
         EXPECT_EQ(countSince(from, "device1.DrawPrimitive"), c.draws) << c.count;
     }
     EXPECT_EQ(fake::d3d8().calls.back(), "device1.DrawPrimitive(5, 0, 1)");
+
+    // Indexed: a triangle list of fewer than three indices.
+    PXTStream* indexed = library->createStream(PXTStream::COLOR_VERTEX_FORMAT, 3, 3);
+    PXTModel* triangles =
+        library->createModel(indexed, PXTRange(0, 0), library->primitiveType(PXTPrimitiveType::TRIANGLE_LIST),
+                             library->shadeMode(1), library->blender(1), library->nullTexture());
+    for (const auto& c : cases)
+    {
+        library->beginChange(triangles);
+        triangles->setRange(PXTRange(0, c.count));
+        library->endChange(triangles);
+        const std::size_t from = mark();
+        library->drawModel(triangles);
+        EXPECT_EQ(countSince(from, "device1.DrawIndexedPrimitive"), c.draws) << c.count;
+    }
+    EXPECT_EQ(fake::d3d8().calls.back(), "device1.DrawIndexedPrimitive(4, 0, 3, 0, 1)");
     library->endFrame();
+    library->destroy(triangles);
+    library->destroy(indexed);
 }
 
 TEST_F(Frames, ClearTheWholeTarget)
@@ -532,6 +599,29 @@ TEST_F(Library, RefusesUnknownFormatsAndMethods)
         EXPECT_EQ(library->primitiveType(method)->method(), method);
     EXPECT_EQ(library->shadeMode(2)->method(), 2);
     EXPECT_EQ(library->blender(3)->method(), 3);
+}
+
+TEST_F(Library, DrawsNothingWithoutADevice)
+{
+    makeLibrary();
+    PXTSpace* space = library->createSpace(-800, 800, -600, 600);
+    PXTStream* stream = library->createStream(PXTStream::COLOR_VERTEX_FORMAT, 3, 0);
+    PXTModel* model = library->createModel(stream, PXTRange(0, 3), library->primitiveType(4), library->shadeMode(1),
+                                           library->blender(1), library->nullTexture());
+    const std::size_t from = mark();
+    for (const std::function<void()>& call : std::vector<std::function<void()>>{
+             [&] { library->beginFrame(space); }, [&] { library->clear(PXTColor(0u)); },
+             [&] { library->drawModel(model); }, [&] { library->endFrame(); }})
+    {
+        const Failure failure = failureOf(call);
+        EXPECT_EQ(failure.text, "mContext.d3DDeviceIsOpen()");
+        EXPECT_EQ(failure.fileName, "pxtd3d8.cpp");
+    }
+    EXPECT_TRUE(callsSince(from).empty());
+    EXPECT_EQ(library->updateState(), PXTLibrary::CLOSED);
+    library->destroy(model);
+    library->destroy(stream);
+    library->destroy(space);
 }
 
 TEST_F(Library, BootTakesAnyIdentifierAndDeletesWhatItIsGiven)

@@ -6,7 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -319,6 +321,88 @@ TEST_F(Spaces, SetTheProjectionAtTheFrame)
     EXPECT_EQ(failureOf([&] { library->beginFrame(space); }).text,
               "\"D3D projection transform set successfully.\" && (D3D_OK == result)");
     library->destroy(space);
+}
+
+// The point (x, y, 0, 1) times the matrix.
+std::array<float, 4> transformed(const D3DMATRIX& m, float x, float y)
+{
+    return {x * m._11 + y * m._21 + m._41, x * m._12 + y * m._22 + m._42, x * m._13 + y * m._23 + m._43,
+            x * m._14 + y * m._24 + m._44};
+}
+
+TEST_F(Spaces, MapTheirCornersOntoTheCornersOfTheTarget)
+{
+    const struct
+    {
+        float left, right, bottom, top;
+        float x, y;   // a world point
+        float u, v;   // where it lands, -1 ... 1 from the bottom left of the target
+    } cases[] = {
+        {-800, 800, -600, 600, 800, 600, 1, 1},
+        {-800, 800, -600, 600, -800, -600, -1, -1},
+        {-800, 800, -600, 600, 0, 0, 0, 0},
+        {0, 800, 0, 600, 0, 0, -1, -1},
+        {0, 800, 0, 600, 800, 600, 1, 1},
+        {0, 800, 0, 600, 200, 450, -0.5f, 0.5f},
+        {100, 300, -50, 150, 100, 150, -1, 1},
+        {100, 300, -50, 150, 300, -50, 1, -1},
+        {800, -800, -600, 600, 800, 0, -1, 0}, // mirrored: nothing fails
+        {800, -800, -600, 600, -400, 600, 0.5f, 1},
+    };
+    openLibrary();
+    PXTSpace* space = library->createSpace(0, 1, 0, 1);
+    for (const auto& c : cases)
+    {
+        library->beginChange(space);
+        space->setBounds(c.left, c.right, c.bottom, c.top);
+        library->endChange(space);
+        library->beginFrame(space);
+        const auto p = transformed(fake::d3d8().device.transforms[D3DTS_PROJECTION], c.x, c.y);
+        library->endFrame();
+        EXPECT_NEAR(p[0], c.u, 1e-6f) << c.left << " " << c.right << " " << c.x;
+        EXPECT_NEAR(p[1], c.v, 1e-6f) << c.bottom << " " << c.top << " " << c.y;
+        EXPECT_EQ(p[2], 0.5f);
+        EXPECT_EQ(p[3], 1.0f);
+    }
+    library->destroy(space);
+}
+
+using Transforms = D3D8Test;
+
+TEST_F(Transforms, MakeTheirMatrices)
+{
+    const float quarter = 3.141592654f / 2;
+    const struct
+    {
+        const char* name;
+        std::function<void(PXTTransform*)> make;
+        float x, y;           // a point
+        float movedX, movedY; // where the transform puts it
+    } cases[] = {
+        {"identity", [](PXTTransform* t) { t->makeIdentity(); }, 3, 4, 3, 4},
+        {"quarter turn", [=](PXTTransform* t) { t->makeRotation(quarter); }, 1, 0, 0, 1},
+        {"quarter turn of (0, 1)", [=](PXTTransform* t) { t->makeRotation(quarter); }, 0, 1, -1, 0},
+        {"scaling", [](PXTTransform* t) { t->makeScaling(PXTVector(2, 3)); }, 1, 1, 2, 3},
+        {"translation", [](PXTTransform* t) { t->makeTranslation(PXTVector(5, 7)); }, 1, 1, 6, 8},
+    };
+    openLibrary();
+    PXTTransform* transform = library->createTransform();
+    for (const auto& c : cases)
+    {
+        library->beginChange(transform);
+        c.make(transform);
+        library->endChange(transform);
+        library->pushTransform(transform);
+        const D3DMATRIX view = fake::d3d8().device.transforms[D3DTS_VIEW];
+        library->popTransform();
+        const auto p = transformed(view, c.x, c.y);
+        EXPECT_NEAR(p[0], c.movedX, 1e-6f) << c.name;
+        EXPECT_NEAR(p[1], c.movedY, 1e-6f) << c.name;
+        EXPECT_EQ(p[2], 0.0f) << c.name;
+        EXPECT_EQ(p[3], 1.0f) << c.name;
+        EXPECT_EQ(view._33, 1.0f) << c.name;
+    }
+    library->destroy(transform);
 }
 
 using Models = D3D8Test;

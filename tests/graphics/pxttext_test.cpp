@@ -225,7 +225,12 @@ protected:
 
 TEST_F(LabelTest, LaysTheLineOutAroundItsAnchors)
 {
+    mLibrary.log.clear();
     PXTLabel* ab = label("AB");
+    // Stream and model first, then the vertices and indices inside one change bracket.
+    EXPECT_THAT(mLibrary.log, ElementsAre("createStream stream2 2 8 12", "createModel model3 stream2",
+                                          "beginChange stream2", "setColors stream2", "setPositions stream2",
+                                          "setAddresses stream2", "setIndices stream2", "endChange stream2"));
     EXPECT_EQ(ab->width(), 40.0f); // 16 + 4 + 20
     EXPECT_EQ(ab->height(), 32.0f);
     EXPECT_EQ(ab->text(), "AB");
