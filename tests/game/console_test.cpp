@@ -112,9 +112,9 @@ TEST_F(Console, F2ShowsAGraphPerTimerStackedFromTheBottomOfTheRightHalf)
     const std::size_t from = mark();
     const std::vector<DrawCall> draws = drawFrame();
     const std::vector<std::string> calls = callsSince(from);
-    EXPECT_EQ(countOf(calls, "BeginScene"), 1);
-    EXPECT_EQ(countOf(calls, "EndScene"), 1);
-    EXPECT_EQ(countOf(calls, "Clear"), 0) << "the console draws over the screens";
+    EXPECT_EQ(countStartingWith(calls, "device1.BeginScene"), 1);
+    EXPECT_EQ(countStartingWith(calls, "device1.EndScene"), 1);
+    EXPECT_EQ(countStartingWith(calls, "device1.Clear"), 0) << "the console draws over the screens";
 
     ASSERT_EQ(draws.size(), 9u);
     for (std::size_t graph = 0; graph < 3; ++graph)
@@ -187,10 +187,8 @@ TEST_F(Console, GraphsFollowTheOpenTimers)
 TEST_F(Console, F2TwiceInOneFrameDrawsNothing)
 {
     timerOf("Total timer", 0.001);
-    const HWND window = reinterpret_cast<HWND>(&fake::windowSystem().windows.at(0));
-    fake::post(window, WM_KEYDOWN, VK_F2, 1);
-    fake::post(window, WM_KEYDOWN, VK_F2, 1);
-    updateCore();
+    fake::post(windowHandle(), WM_KEYDOWN, VK_F2, 1);
+    send(WM_KEYDOWN, VK_F2);
     const std::size_t from = mark();
     drawFrame();
     EXPECT_TRUE(callsSince(from).empty());
@@ -204,7 +202,7 @@ TEST_F(Console, F1ShowsTheNewest30TraceLinesFromTheBottomLeft)
     toggle(VK_F1);
     const std::size_t from = mark();
     const std::vector<DrawCall> draws = drawFrame();
-    EXPECT_EQ(countOf(callsSince(from), "BeginScene"), 1);
+    EXPECT_EQ(countStartingWith(callsSince(from), "device1.BeginScene"), 1);
     EXPECT_TRUE(traceLinesAreEmpty());
     ASSERT_EQ(draws.size(), 30u);
     for (std::size_t i = 0; i < 30; ++i)
@@ -229,8 +227,8 @@ TEST_F(Console, EmptyTraceViewOnlyBeginsAndEndsItsFrame)
     const std::size_t from = mark();
     EXPECT_TRUE(drawFrame().empty());
     const std::vector<std::string> calls = callsSince(from);
-    EXPECT_EQ(countOf(calls, "BeginScene"), 1);
-    EXPECT_EQ(countOf(calls, "EndScene"), 1);
+    EXPECT_EQ(countStartingWith(calls, "device1.BeginScene"), 1);
+    EXPECT_EQ(countStartingWith(calls, "device1.EndScene"), 1);
 }
 
 TEST_F(Console, ViewsAreIndependent)

@@ -181,9 +181,9 @@ TEST_F(Intro, DrawsParticlesThenLogosAroundTheScrollTexts)
     const std::size_t from = mark();
     const std::vector<DrawCall> draws = showAndDraw();
     const std::vector<std::string> calls = callsSince(from);
-    EXPECT_EQ(countOf(calls, "BeginScene"), 1);
-    EXPECT_EQ(countOf(calls, "EndScene"), 1);
-    EXPECT_EQ(countOf(calls, "device1.Clear(0, null, 0x1, 0x303080, 0, 0)"), 1);
+    EXPECT_EQ(countStartingWith(calls, "device1.BeginScene"), 1);
+    EXPECT_EQ(countStartingWith(calls, "device1.EndScene"), 1);
+    EXPECT_EQ(countStartingWith(calls, "device1.Clear(0, null, 0x1, 0x303080, 0, 0)"), 1);
     ASSERT_EQ(draws.size(), PARTICLE_COUNT + 6);
     for (std::size_t i = 0; i < PARTICLE_COUNT; ++i)
         EXPECT_EQ(draws[i].texture, "tex8");

@@ -1,66 +1,15 @@
 #include "tests/game/overlayfixture.h"
 
-#include "core/kor.h"
 #include "game/mkwevent.h"
 #include "game/mkwgraphics.h"
 #include "game/mkwtrace.h"
 #include "machines/eca.h"
-#include "platform/fake/faked3d8.h"
-#include "platform/fake/fakeinput.h"
-#include "platform/fake/fakekernel.h"
-#include "platform/fake/fakemusic.h"
-#include "platform/fake/fakewindow.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
 namespace
 {
-const char* const TEXTURE_FILES[] = {"font.pxt",      "blobs.pxt", "pills.pxt", "bullets.pxt",
-                                     "gun.pxt",       "murkwell.pxt", "tarnholt.pxt", "particles.pxt",
-                                     "stars.pxt",     "plate.pxt", "scenery.pxt"};
-// Divides into every sprite type's frames and the fonts' 16 x 16 cells; every glyph is one
-// column wide, so font 1 draws each character 32 units wide.
-constexpr int TEXTURE_SIZE = 16;
-
-void putWord(std::ofstream& file, std::uint32_t word)
-{
-    const char bytes[4] = {static_cast<char>(word >> 24), static_cast<char>(word >> 16),
-                           static_cast<char>(word >> 8), static_cast<char>(word)};
-    file.write(bytes, 4);
-}
-
-// Opaque white textures under the game's file names, in a folder of their own.
-std::filesystem::path writeTextures()
-{
-    char folder[] = "/tmp/murkwell-overlay-XXXXXX";
-    if (!mkdtemp(folder))
-        throw std::runtime_error("no scratch folder");
-    for (const char* name : TEXTURE_FILES)
-    {
-        std::ofstream file(std::filesystem::path(folder) / name, std::ios::binary);
-        file.write("PXTImage", 8);
-        putWord(file, TEXTURE_SIZE);
-        putWord(file, TEXTURE_SIZE);
-        for (int i = 0; i < TEXTURE_SIZE * TEXTURE_SIZE; ++i)
-            putWord(file, 0xFFFFFFFFu);
-    }
-    return folder;
-}
-
-void resetFakes()
-{
-    fake::resetWindowSystem();
-    fake::resetInput();
-    fake::resetMusic();
-    fake::resetD3D8();
-    fake::resetKernel();
-}
-
 std::vector<std::string> argumentsOf(const std::string& line)
 {
     const std::size_t open = line.find('(');
@@ -85,18 +34,11 @@ std::array<float, 16> matrixOf(const std::string& line)
 
 void OverlayFixture::SetUp()
 {
-    resetFakes();
+    GraphicsFixture::SetUp();
     while (!traceLinesAreEmpty())
         popTraceLine();
-    const std::filesystem::path start = std::filesystem::current_path();
-    const std::filesystem::path folder = writeTextures();
-    openCore("Murkwell 1.0", 0x210);
     openEvents();
-    std::filesystem::current_path(folder);
-    const Failure failure = failureOf([] { openGraphics(); });
-    std::filesystem::current_path(start);
-    std::filesystem::remove_all(folder);
-    ASSERT_EQ(failure.text, "no failure");
+    openGraphics();
 }
 
 void OverlayFixture::TearDown()
@@ -104,10 +46,9 @@ void OverlayFixture::TearDown()
     EXPECT_TRUE(runningMachines().empty()) << "a test left machines running";
     closeGraphics();
     closeEvents();
-    closeCore();
     while (!traceLinesAreEmpty())
         popTraceLine();
-    resetFakes();
+    GraphicsFixture::TearDown();
 }
 
 void OverlayFixture::quitMachines()
@@ -127,12 +68,10 @@ void OverlayFixture::update()
     updateMachines(1.0 / 60.0);
 }
 
-void OverlayFixture::pressKey(unsigned virtualKey)
+void OverlayFixture::pressKey(WPARAM virtualKey)
 {
-    const HWND window = reinterpret_cast<HWND>(&fake::windowSystem().windows.at(0));
-    fake::post(window, WM_KEYDOWN, virtualKey, 1);
-    fake::post(window, WM_KEYUP, virtualKey, 1);
-    updateCore();
+    fake::post(windowHandle(), WM_KEYDOWN, virtualKey, 1);
+    send(WM_KEYUP, virtualKey);
 }
 
 std::size_t OverlayFixture::mark()
@@ -168,14 +107,6 @@ std::vector<DrawCall> OverlayFixture::drawsSince(std::size_t from)
         }
     }
     return draws;
-}
-
-int OverlayFixture::countOf(const std::vector<std::string>& calls, const std::string& part)
-{
-    int count = 0;
-    for (const std::string& call : calls)
-        count += call.find(part) != std::string::npos ? 1 : 0;
-    return count;
 }
 
 void inOwnProcess(const std::function<bool()>& scenario)

@@ -1,11 +1,9 @@
 #pragma once
 
-// The core on the platform fakes with the game's events and graphics open, as the console and
+// The core on the fakes with the game's events and graphics open, as the console and
 // the intro need them, and readers of what the fake Direct3D was told to draw.
 
-#include "tests/graphics/failure.h"
-
-#include <gtest/gtest.h>
+#include "tests/game/graphicsfixture.h"
 
 #include <array>
 #include <cstddef>
@@ -29,7 +27,7 @@ struct DrawCall
     int primitiveCount() const { return std::stoi(arguments.back()); }
 };
 
-class OverlayFixture : public testing::Test
+class OverlayFixture : public GraphicsFixture
 {
 protected:
     void SetUp() override;
@@ -41,13 +39,12 @@ protected:
     // One update of a 60 Hz frame.
     static void update();
     // A key pressed and released through the window, pumped by the core.
-    static void pressKey(unsigned virtualKey);
+    static void pressKey(WPARAM virtualKey);
 
     static std::size_t mark();
     static std::vector<std::string> callsSince(std::size_t from);
     // The draws since the mark, with the bound buffers and the view matrix of each.
     static std::vector<DrawCall> drawsSince(std::size_t from);
-    static int countOf(const std::vector<std::string>& calls, const std::string& part);
 };
 
 // Runs the scenario in a process of its own, for failures that leave modules half open.
