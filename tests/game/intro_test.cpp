@@ -8,6 +8,7 @@
 #include "game/mkwtimer.h"
 #include "graphics/pxt.h"
 #include "machines/eca.h"
+#include "platform/fake/fakekernel.h"
 #include "tests/foundation/failingallocation.h"
 #include "tests/game/overlayfixture.h"
 
@@ -347,6 +348,25 @@ TEST_F(Intro, QuitEndsTheMachineAndItsTimersFromEitherState)
         EXPECT_TRUE(runningMachines().empty());
         EXPECT_TRUE(openedTimers().empty());
         closeIntro();
+    }
+}
+
+TEST_F(Intro, TimesItsTicksAndDraws)
+{
+    open();
+    post(START_INTRO_EVENT);
+    update();
+    // Each reading of the clock is 2 ms after the one before: every timed interval lasts 2 ms.
+    fake::kernel().counterStep = 2000;
+    for (int frame = 0; frame < 10; ++frame)
+        drawFrame();
+    fake::kernel().counterStep = 0;
+    ASSERT_EQ(openedTimers().size(), 2u);
+    for (const MKWTimer* timer : openedTimers())
+    {
+        SCOPED_TRACE(timer->name());
+        EXPECT_NEAR(timer->history().back(), 0.002, 1e-9);
+        EXPECT_EQ(timer->history()[MKWTimer::HISTORY_LENGTH - 2], 0.0);
     }
 }
 
