@@ -6,6 +6,7 @@
 #include "platform/fake/faked3d8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct LoggedDraw
     float y = 0.0f;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+    float size = 1.0f; // the length of the transformed x axis, whatever the turn
     int primitives = 0;
 };
 
@@ -39,6 +41,7 @@ inline std::vector<LoggedDraw> loggedDraws()
                 matrix >> value;
             current.scaleX = m[0];
             current.scaleY = m[5];
+            current.size = std::hypot(m[0], m[1]);
             current.x = m[12];
             current.y = m[13];
         }
