@@ -189,24 +189,26 @@ TEST_F(ScoreTable, IsHighscoreOnlyAboveTheLowestScore)
     loadScoreTable();
     MKWIsHighscoreCondition* isHighscore = createIsHighscoreCondition();
     ECAMachineType* type = createMachineType({}, {}, {}, {}, nullptr, nullptr);
-    ECAMachine machine(type);
-    const struct
     {
-        int score;
-        bool expected;
-    } cases[] = {{999, false}, {1000, false}, {1001, true}};
-    for (const auto& c : cases)
-    {
-        scoreCounter().reset();
-        scoreCounter().add(c.score);
-        EXPECT_EQ((*isHighscore)(machine), c.expected) << c.score;
+        ECAMachine machine(type);
+        const struct
+        {
+            int score;
+            bool expected;
+        } cases[] = {{999, false}, {1000, false}, {1001, true}};
+        for (const auto& c : cases)
+        {
+            scoreCounter().reset();
+            scoreCounter().add(c.score);
+            EXPECT_EQ((*isHighscore)(machine), c.expected) << c.score;
+        }
     }
+    destroyMachineType(type);
     ECAClonable* clone = isHighscore->clone();
     ASSERT_NE(dynamic_cast<MKWIsHighscoreCondition*>(clone), nullptr);
     EXPECT_NE(clone, isHighscore);
     delete clone;
     delete isHighscore;
-    destroyMachineType(type);
     closeScoreTable();
 }
 
