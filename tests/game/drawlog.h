@@ -5,7 +5,6 @@
 
 #include "platform/fake/faked3d8.h"
 
-#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -52,13 +51,6 @@ inline std::vector<LoggedDraw> loggedDraws()
         }
     }
     return draws;
-}
-
-inline int loggedCount(const std::string& text)
-{
-    const std::vector<std::string>& calls = fake::d3d8().calls;
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.find(text) != std::string::npos; }));
 }
 
 // Textures in the order the graphics module loads them.

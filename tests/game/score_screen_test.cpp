@@ -43,6 +43,8 @@ protected:
         return std::vector<LoggedDraw>(draws.begin(), draws.begin() + static_cast<std::ptrdiff_t>(STARS));
     }
 
+    static int scenes() { return countStartingWith(fake::d3d8().calls, "device1.BeginScene"); }
+
     static int timersNamed(const std::string& name)
     {
         int count = 0;
@@ -62,7 +64,7 @@ TEST_F(ScoreScreen, StartsHiddenAndAnswersOnlyItsShowAndInputEvents)
         SCOPED_TRACE(event);
         postAndUpdate(event);
         EXPECT_TRUE(frame().empty());
-        EXPECT_EQ(loggedCount("BeginScene"), 0);
+        EXPECT_EQ(scenes(), 0);
     }
     EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
 }
@@ -71,9 +73,9 @@ TEST_F(ScoreScreen, ShowsTheTableOverTwinklingStarsUntilItIsHidden)
 {
     postAndUpdate(SHOW_SCORE_TABLE_EVENT);
     const std::vector<LoggedDraw> first = frame();
-    EXPECT_EQ(loggedCount("BeginScene"), 1);
-    EXPECT_EQ(loggedCount("EndScene"), 1);
-    EXPECT_EQ(loggedCount("Clear(0, null, 0x1, 0xff202040"), 1);
+    EXPECT_EQ(scenes(), 1);
+    EXPECT_EQ(countStartingWith(fake::d3d8().calls, "device1.EndScene"), 1);
+    EXPECT_EQ(countStartingWith(fake::d3d8().calls, "device1.Clear(0, null, 0x1, 0xff202040"), 1);
     ASSERT_EQ(first.size(), STARS + TABLE_DRAWS);
     for (const LoggedDraw& star : starsOf(first))
     {
@@ -100,7 +102,7 @@ TEST_F(ScoreScreen, ShowsTheTableOverTwinklingStarsUntilItIsHidden)
 
     postAndUpdate(HIDE_SCORE_TABLE_EVENT);
     EXPECT_TRUE(frame().empty());
-    EXPECT_EQ(loggedCount("BeginScene"), 0);
+    EXPECT_EQ(scenes(), 0);
 }
 
 TEST_F(ScoreScreen, StarsComeBackElsewhereAfterTheirPhase)
@@ -168,7 +170,7 @@ TEST_F(ScoreScreen, TheSameSeedMakesTheSameStars)
 TEST_F(ScoreScreen, TakesTheNameFromTheCharacterBufferUntilReturn)
 {
     scoreCounter().add(5000);
-    pump({character('z'), character('z')});
+    type("zz");
     postAndUpdate(START_SCORE_INPUT_EVENT);
     EXPECT_EQ(characterBuffer(), "") << "the entry starts empty";
 
@@ -183,13 +185,14 @@ TEST_F(ScoreScreen, TakesTheNameFromTheCharacterBufferUntilReturn)
     EXPECT_EQ(draws[STARS + 2].primitives, 2 * 2) << "><";
 
     // Printable characters join, Backspace takes the last one back, control characters do not.
-    pump({character('A'), character('b'), character('1'), keyDown(VK_BACK), character('\b'), character('\t'),
-          character('c')});
+    type("Ab1");
+    press(VK_BACK, '\b');
+    type("\tc");
     EXPECT_EQ(characterBuffer(), "Abc");
     draws = frame();
     EXPECT_EQ(draws.at(STARS + 2).primitives, 2 * 5) << ">Abc<";
 
-    pump({keyDown(VK_RETURN), character('\r')});
+    press(VK_RETURN, '\r');
     update();
     const std::vector<MKWScoreRecord*>& table = scoreTable();
     EXPECT_EQ(table[6]->name(), "Abc");
@@ -201,7 +204,7 @@ TEST_F(ScoreScreen, TakesTheNameFromTheCharacterBufferUntilReturn)
     EXPECT_EQ(frame().size(), STARS + TABLE_DRAWS) << "the table shows at once";
 
     // Return while the table shows enters nothing more.
-    pump({keyDown(VK_RETURN)});
+    press(VK_RETURN, '\r');
     update();
     EXPECT_EQ(table[6]->name(), "Abc");
     EXPECT_EQ(table[7]->name(), "Gus");

@@ -148,7 +148,7 @@ TEST_F(ScoreTable, ANewEntryIsPlacedAndTheFileRewrittenWhole)
             EXPECT_EQ(scoreTable()[i]->rankLabel()->text(), std::to_string(i + 1) + ".");
         EXPECT_EQ(readText(scoreFile()), tableText(entry.expected));
     }
-    EXPECT_FALSE(std::filesystem::exists(folder() / "highscores.txt.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(workingFolder() / "highscores.txt.tmp"));
     closeScoreTable();
 
     // What was written reads back as the same table.
@@ -161,20 +161,20 @@ TEST_F(ScoreTable, AFailedRewriteLeavesTheLastTableInPlace)
 {
     loadScoreTable();
     // The temporary file cannot be made: reported, the table's file untouched.
-    std::filesystem::create_directory(folder() / "highscores.txt.tmp");
+    std::filesystem::create_directory(workingFolder() / "highscores.txt.tmp");
     const Failure failure = failureOf([] { addHighscore("Kim", 5000); });
     EXPECT_EQ(failure.text, "file.is_open()");
     EXPECT_EQ(failure.fileName, "mkwscore.cpp");
     EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
-    std::filesystem::remove(folder() / "highscores.txt.tmp");
+    std::filesystem::remove(workingFolder() / "highscores.txt.tmp");
 
     // The disk fills while the table is written: the old file stays whole, no temporary is left.
     if (std::filesystem::exists("/dev/full"))
     {
-        std::filesystem::create_symlink("/dev/full", folder() / "highscores.txt.tmp");
+        std::filesystem::create_symlink("/dev/full", workingFolder() / "highscores.txt.tmp");
         EXPECT_EQ(failureOf([] { addHighscore("Lee", 6000); }).text, "no failure");
         EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
-        EXPECT_FALSE(std::filesystem::is_symlink(folder() / "highscores.txt.tmp"));
+        EXPECT_FALSE(std::filesystem::is_symlink(workingFolder() / "highscores.txt.tmp"));
         EXPECT_EQ(scoreTable()[5]->name(), "Lee") << "the table in memory keeps the entry";
     }
 
