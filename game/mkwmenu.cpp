@@ -63,8 +63,8 @@ enum MKWMenuStateID
     X(MediumVelocity)          \
     X(HighVelocity)
 
-#define MKW_DECLARE_ITEM(Word)                                 \
-    MKWMenuItem* f##Word##MenuItem = nullptr;                  \
+#define MKW_DECLARE_ITEM(Word)                                        \
+    MKWMenuItem* f##Word##MenuItem = nullptr;                         \
     MKWActivateMenuItemAction* fActivate##Word##Action = nullptr;     \
     MKWDeactivateMenuItemAction* fDeactivate##Word##Action = nullptr; \
     MKWSelectMenuItemAction* fSelect##Word##Action = nullptr;
@@ -88,9 +88,40 @@ ECAState* fMenuStates[MENU_STATE_COUNT] = {};
 ECAMachineType* fMenuMachineType = nullptr;
 
 // Allocates into the variable and checks the allocation under the variable's name.
-#define MKW_CREATE(variable, expression)         \
+#define MKW_CREATE(variable, expression)      \
     variable = new (std::nothrow) expression; \
     DBG_ASSERT(variable)
+
+// The label texts are chosen before the label is made: an unknown identifier leaves nothing to give back.
+const char* resolutionText(int deviceID)
+{
+    switch (deviceID)
+    {
+    case 2:
+        return "LOW RESOLUTION";
+    case 3:
+        return "MEDIUM RESOLUTION";
+    case 4:
+        return "HIGH RESOLUTION";
+    default:
+        DBG_ERROR("Unknoen device ID.");
+    }
+}
+
+const char* velocityText(int velocityID)
+{
+    switch (velocityID)
+    {
+    case LOW_MOUSE_VELOCITY:
+        return "LOW SENSITIVITY";
+    case MEDIUM_MOUSE_VELOCITY:
+        return "MEDIUM SENSITIVITY";
+    case HIGH_MOUSE_VELOCITY:
+        return "HIGH SENSITIVITY";
+    default:
+        DBG_ERROR("Unknoen velocity.");
+    }
+}
 
 template <class Object>
 ECAClonable* checkedClone(Object* clone)
@@ -110,8 +141,8 @@ MKWMenuItem::MKWMenuItem(const std::string& text)
     PXTLibrary* library = graphicsLibrary();
     mTranslationNode = createTranslation(library, PXTVector(0.0f, 0.0f));
     mScalingNode = createScaling(library, PXTVector(1.0f, 1.0f));
-    mLabel = createLabel(library, fontByID(MENU_FONT_ID), library->blender(PXTBlender::ALPHA_BLENDING), text, 0.5f, 1.0f,
-                         PXTColor(ITEM_COLOR));
+    mLabel = createLabel(library, fontByID(MENU_FONT_ID), library->blender(PXTBlender::ALPHA_BLENDING), text, 0.5f,
+                         1.0f, PXTColor(ITEM_COLOR));
     mCurrentScale = ITEM_SCALE;
     mTargetScale = ITEM_SCALE;
     mColor = 0;
@@ -157,22 +188,8 @@ void MKWExitMenuItem::select()
     postMessage(ECAMessage(eventByID(QUIT_EVENT)));
 }
 
-MKWResolutionMenuItem::MKWResolutionMenuItem(int deviceID) : MKWMenuItem("RESOLUTION"), mDeviceID(deviceID)
+MKWResolutionMenuItem::MKWResolutionMenuItem(int deviceID) : MKWMenuItem(resolutionText(deviceID)), mDeviceID(deviceID)
 {
-    switch (mDeviceID)
-    {
-    case 2:
-        label()->setText("LOW RESOLUTION");
-        break;
-    case 3:
-        label()->setText("MEDIUM RESOLUTION");
-        break;
-    case 4:
-        label()->setText("HIGH RESOLUTION");
-        break;
-    default:
-        DBG_ERROR("Unknoen device ID.");
-    }
 }
 
 void MKWResolutionMenuItem::select()
@@ -198,22 +215,9 @@ void MKWMusicMenuItem::select()
     label()->setText(toggleMusic() ? "MUSIC (ON)" : "MUSIC (OFF)");
 }
 
-MKWVelocityMenuItem::MKWVelocityMenuItem(int velocityID) : MKWMenuItem("SENSITIVITY"), mVelocityID(velocityID)
+MKWVelocityMenuItem::MKWVelocityMenuItem(int velocityID)
+    : MKWMenuItem(velocityText(velocityID)), mVelocityID(velocityID)
 {
-    switch (mVelocityID)
-    {
-    case LOW_MOUSE_VELOCITY:
-        label()->setText("LOW SENSITIVITY");
-        break;
-    case MEDIUM_MOUSE_VELOCITY:
-        label()->setText("MEDIUM SENSITIVITY");
-        break;
-    case HIGH_MOUSE_VELOCITY:
-        label()->setText("HIGH SENSITIVITY");
-        break;
-    default:
-        DBG_ERROR("Unknoen velocity.");
-    }
 }
 
 void MKWVelocityMenuItem::select()
@@ -392,7 +396,7 @@ void buildMenuItems()
 
 void closeMenuItems()
 {
-#define MKW_DELETE_ITEM(Word)   \
+#define MKW_DELETE_ITEM(Word) \
     delete f##Word##MenuItem; \
     f##Word##MenuItem = nullptr;
     MKW_MENU_ITEM_WORDS(MKW_DELETE_ITEM)
@@ -439,8 +443,8 @@ void buildMenuMachine()
     ECAEvent* draw = eventByID(DRAW_MENU_EVENT);
 
     ECAAction* const itemEntryActions[] = {
-        fActivateGraphicsAction, fActivateSoundAction,      fActivateInputAction,          fActivateExitAction,
-        fActivateLoresAction,    fActivateMeresAction,      fActivateHiresAction,          fActivateSamplesAction,
+        fActivateGraphicsAction, fActivateSoundAction,       fActivateInputAction,          fActivateExitAction,
+        fActivateLoresAction,    fActivateMeresAction,       fActivateHiresAction,          fActivateSamplesAction,
         fActivateMusicAction,    fActivateLowVelocityAction, fActivateMediumVelocityAction, fActivateHighVelocityAction,
     };
     fMenuStates[MENU_HIDDEN] = createState(fMenuClosedAction, fMenuOpenedAction, idle, 0.0);
@@ -451,8 +455,14 @@ void buildMenuMachine()
     const ECAStateSet states(std::begin(fMenuStates), std::end(fMenuStates));
     const ECAEventSet events{escape, up, down, enter, draw};
     const ECAConditionSet conditions{always};
-    ECAActionSet actions{none, fMenuOpenedAction, fMenuClosedAction, fQuitAction, fDrawMainMenuAction,
-                         fDrawGraphicsMenuAction, fDrawSoundMenuAction, fDrawInputMenuAction};
+    ECAActionSet actions{none,
+                         fMenuOpenedAction,
+                         fMenuClosedAction,
+                         fQuitAction,
+                         fDrawMainMenuAction,
+                         fDrawGraphicsMenuAction,
+                         fDrawSoundMenuAction,
+                         fDrawInputMenuAction};
 #define MKW_LIST_ACTIONS(Word) \
     actions.insert({fActivate##Word##Action, fDeactivate##Word##Action, fSelect##Word##Action});
     MKW_MENU_ITEM_WORDS(MKW_LIST_ACTIONS)
