@@ -1,14 +1,15 @@
 #pragma once
 
 // The game's modules and the menu opened on the platform fakes, in a folder of small texture
-// files, with a watching machine started after the menu that records the menu's broadcasts.
+// files, with a recording machine started after the menu.
 
 #include "core/korkeys.h"
 #include "machines/eca.h"
-
-#include <gtest/gtest.h>
+#include "tests/game/eventrecorder.h"
+#include "tests/game/graphicsfixture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,27 +22,27 @@ struct DrawnLine
     float y;
 };
 
-class MenuTest : public testing::Test
+class MenuTest : public GraphicsFixture
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the core and the modules beneath the menu; the menu itself when asked.
+    // Opens the modules beneath the menu, the menu when asked, then the recorder.
     void openModules(bool withMenu);
 
     // A key-down event for every machine, then one update.
-    static void press(KORKeyID key);
-    static void press(const std::vector<KORKeyID>& keys);
+    void press(KORKeyID key);
+    void press(const std::vector<KORKeyID>& keys);
     // The frame's last draw event, as the main loop posts it, and one update; what was drawn.
-    static std::vector<DrawnLine> drawFrame();
-    static void update();
+    std::vector<DrawnLine> drawFrame();
+    void update();
 
     // The menu's running machine, or null.
     static ECAMachine* menuMachine();
     static bool menuIsHidden();
 
-    // The events 3, 9 and 10 in the order the watching machine received them.
+    // QUIT_EVENT, MENU_OPENED_EVENT and MENU_CLOSED_EVENT as they reached a machine started after the menu.
     const std::vector<int>& watched() const { return mWatched; }
     // How often a sample or the track was started, and how often the track was stopped.
     static int plays(const std::string& fileName);
@@ -52,17 +53,10 @@ protected:
     static bool labelShows(const std::string& text);
 
 private:
-    class WatchAction;
-
-    void startWatching();
-    void stopWatching();
     void closeModules();
 
-    std::string mFolder;
-    std::string mStartFolder;
+    bool mModulesOpen = false;
     bool mMenuOpen = false;
+    std::unique_ptr<EventRecorder> mRecorder;
     std::vector<int> mWatched;
-    std::vector<ECAAction*> mWatchActions;
-    std::vector<ECAState*> mWatchStates;
-    ECAMachineType* mWatchType = nullptr;
 };

@@ -29,7 +29,7 @@ protected:
         openModules(true);
     }
 
-    static void closeMenuNow()
+    void closeMenuNow()
     {
         while (!menuIsHidden())
             press(ESC);

@@ -1,9 +1,7 @@
 #include "tests/game/menu_fixture.h"
 
-#include "core/guialwindow.h"
 #include "core/kor.h"
 #include "game/mkwevent.h"
-#include "platform/fake/fakewindow.h"
 
 #include <gmock/gmock.h>
 
@@ -76,7 +74,7 @@ protected:
         return bright;
     }
 
-    static void closeMenuNow()
+    void closeMenuNow()
     {
         while (!menuIsHidden())
             press(KEY_ESCAPE);
@@ -224,25 +222,23 @@ TEST_F(OpenMenu, LinesGrowAndShrinkByATenthOfTheRestPerUpdateWhileShown)
     EXPECT_NEAR(lines[2].scale, 1.0f, 1e-5);
 }
 
-TEST_F(OpenMenu, ExitEndsTheMenuAndEveryOtherMachine)
+TEST_F(OpenMenu, ExitPostsQuitAndEndsTheMenuMachine)
 {
     update();
     press({KEY_ESCAPE, KEY_DOWN, KEY_DOWN, KEY_DOWN});
     ASSERT_EQ(highlighted(), "EXIT");
     press(KEY_RETURN);
     EXPECT_THAT(watched(), ElementsAre(MENU_CLOSED_EVENT, MENU_OPENED_EVENT, QUIT_EVENT));
-    EXPECT_EQ(menuMachine(), nullptr);
-    EXPECT_TRUE(runningMachines().empty()) << "collected in the same update";
+    EXPECT_EQ(menuMachine(), nullptr) << "collected in the same update";
+    EXPECT_EQ(runningMachines().size(), 1u) << "the recorder, which does not end on QUIT_EVENT";
     EXPECT_EQ(plays("selectmenuitem.wav"), 0);
 }
 
 TEST_F(OpenMenu, KeysArriveThroughTheWindow)
 {
-    const HWND window = static_cast<GUIALWindow*>(coreWindow())->handle();
-    fake::post(window, WM_KEYDOWN, VK_ESCAPE, 1);
-    fake::post(window, WM_KEYUP, VK_ESCAPE, 1);
-    fake::post(window, WM_KEYDOWN, VK_DOWN, 1);
-    updateCore();
+    send(WM_KEYDOWN, VK_ESCAPE);
+    send(WM_KEYUP, VK_ESCAPE);
+    send(WM_KEYDOWN, VK_DOWN);
     update();
     EXPECT_THAT(watched(), ElementsAre(MENU_CLOSED_EVENT, MENU_OPENED_EVENT));
     EXPECT_EQ(lengths(drawFrame()), lengths(MAIN_PAGE));
