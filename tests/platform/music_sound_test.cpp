@@ -1,6 +1,7 @@
 #include "platform/dmusic.h"
 #include "platform/dxerr8.h"
 #include "platform/shared/widetext.h"
+#include "tests/platform/musicobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
-        void* object = nullptr;
-        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader8, &object), S_OK);
-        loader = static_cast<IDirectMusicLoader8*>(object);
-        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC, IID_IDirectMusicPerformance8, &object),
-                  S_OK);
-        performance = static_cast<IDirectMusicPerformance8*>(object);
+        ASSERT_NO_FATAL_FAILURE(testsupport::createMusicObjects(loader, performance));
     }
 
     void TearDown() override
