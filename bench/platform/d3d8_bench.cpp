@@ -4,6 +4,7 @@
 #include "platform/d3d8.h"
 #include "platform/d3dx8.h"
 #include "platform/win32.h"
+#include "tests/platform/fullscreenparameters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,14 +43,7 @@ public:
     {
         if (!window || !d3d)
             return;
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 800;
-        pp.BackBufferHeight = 600;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window;
-        pp.FullScreen_PresentationInterval = interval;
+        D3DPRESENT_PARAMETERS pp = testsupport::fullScreenParameters(window, interval);
         d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MIXED_VERTEXPROCESSING, &pp, &device);
     }
 

@@ -1,6 +1,7 @@
 #include "platform/fake/fakewindow.h"
 
 #include "platform/fake/fakescript.h"
+#include "platform/shared/windowclass.h"
 
 #include <cstdio>
 
@@ -63,20 +64,9 @@ HMODULE GetModuleHandleA(LPCSTR moduleName)
     return moduleName ? nullptr : reinterpret_cast<HMODULE>(&program);
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR)
-{
-    return nullptr;
-}
-
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR)
-{
-    return nullptr;
-}
-
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 {
-    if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpfnWndProc ||
-        !windowClass->lpszClassName)
+    if (!windowclass::isComplete(windowClass))
         return 0;
     ws().calls.push_back(std::string("RegisterClassExA(") + windowClass->lpszClassName + ")");
     ws().classes.push_back(*windowClass);

@@ -24,6 +24,14 @@ void Resource::orphan()
     owner = nullptr;
 }
 
+ULONG Resource::dropReference()
+{
+    const ULONG left = --references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
 HRESULT LockableBytes::lock(UINT offset, UINT size, BYTE** data)
 {
     const std::size_t end = size == 0 ? bytes.size() : std::size_t{offset} + size;
@@ -49,10 +57,7 @@ VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD fvf)
 
 ULONG VertexBuffer::Release()
 {
-    const ULONG left = --references;
-    if (left == 0)
-        delete this;
-    return left;
+    return dropReference();
 }
 
 HRESULT VertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, BYTE** ppbData, DWORD)
@@ -77,10 +82,7 @@ IndexBuffer::IndexBuffer(Device* device, UINT length) : Resource(device), memory
 
 ULONG IndexBuffer::Release()
 {
-    const ULONG left = --references;
-    if (left == 0)
-        delete this;
-    return left;
+    return dropReference();
 }
 
 HRESULT IndexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, BYTE** ppbData, DWORD)
@@ -131,10 +133,7 @@ void Texture::orphan()
 
 ULONG Texture::Release()
 {
-    const ULONG left = --references;
-    if (left == 0)
-        delete this;
-    return left;
+    return dropReference();
 }
 
 HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD)

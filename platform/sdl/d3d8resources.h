@@ -25,9 +25,12 @@ public:
 
 protected:
     virtual ~Resource();
+    // What Release does: the last reference deletes the resource.
+    ULONG dropReference();
 
 private:
     Device* owner;
+    ULONG references = 1;
 };
 
 // Bytes with the lock rules of a buffer.
@@ -71,7 +74,6 @@ private:
 
     LockableBytes memory;
     std::vector<BYTE> drawn; // colours as R, G, B, A
-    ULONG references = 1;
 };
 
 class IndexBuffer final : public IDirect3DIndexBuffer8, public Resource
@@ -93,7 +95,6 @@ private:
 
     LockableBytes memory;
     std::vector<WORD> drawn;
-    ULONG references = 1;
 };
 
 class Texture final : public IDirect3DTexture8, public Resource
@@ -119,5 +120,4 @@ private:
     const UINT height;
     LockableBytes memory; // rows of 4 x width bytes B, G, R, A
     GLuint texture = 0;
-    ULONG references = 1;
 };

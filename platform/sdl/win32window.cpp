@@ -1,5 +1,6 @@
 #include "platform/sdl/sdlwindow.h"
 #include "platform/sdl/windowregistry.h"
+#include "platform/shared/windowclass.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,20 +159,9 @@ WindowState windowStateOf(HWND window)
     return w ? WindowState{w->iconic, w->focused} : WindowState{};
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR)
-{
-    return nullptr;
-}
-
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR)
-{
-    return nullptr;
-}
-
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 {
-    if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpfnWndProc ||
-        !windowClass->lpszClassName)
+    if (!windowclass::isComplete(windowClass))
         return 0;
     auto& classes = sdlwindows::registeredClasses();
     classes[windowClass->lpszClassName] = *windowClass;

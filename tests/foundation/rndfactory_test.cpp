@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/foundation/failingallocation.h"
+#include "tests/graphics/failure.h"
 
 namespace
 {
@@ -50,16 +51,7 @@ class FactoryErrorTest : public ::testing::TestWithParam<FactoryError>
 TEST_P(FactoryErrorTest, IsReportedWithItsText)
 {
     const FactoryError& c = GetParam();
-    try
-    {
-        closeTool(openTool(c.generatorID, 0, c.initializerID));
-        FAIL() << "no exception";
-    }
-    catch (const DBGException& e)
-    {
-        EXPECT_STREQ(e.what(), c.text);
-        EXPECT_STREQ(e.fileName(), "rndfactory.cpp");
-    }
+    expectReport([&] { closeTool(openTool(c.generatorID, 0, c.initializerID)); }, c.text, "rndfactory.cpp");
 }
 
 INSTANTIATE_TEST_SUITE_P(

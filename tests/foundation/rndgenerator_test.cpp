@@ -1,4 +1,3 @@
-#include "foundation/dbgexception.h"
 #include "foundation/rndparkmiller.h"
 #include "foundation/rndregister256.h"
 
@@ -12,6 +11,7 @@
 
 #include "tests/foundation/failingallocation.h"
 #include "tests/foundation/scriptedgenerator.h"
+#include "tests/graphics/failure.h"
 
 namespace
 {
@@ -28,21 +28,6 @@ RNDParkMiller parkMillerSeeded(std::int32_t seed)
     RNDParkMiller generator;
     generator.setSeed(seed);
     return generator;
-}
-
-template <typename Call>
-void expectAssertion(Call call, const char* text, const char* fileName)
-{
-    try
-    {
-        call();
-        ADD_FAILURE() << "no exception, expected " << text;
-    }
-    catch (const DBGException& e)
-    {
-        EXPECT_STREQ(e.what(), text);
-        EXPECT_STREQ(e.fileName(), fileName);
-    }
 }
 } // namespace
 
@@ -230,11 +215,11 @@ TYPED_TEST(GeneratorStateTest, CloneCopiesStateAndStack)
 TEST(RNDGenerators, PopOnAnEmptyStackIsReported)
 {
     RNDParkMiller parkMiller;
-    expectAssertion([&] { parkMiller.popState(); }, "!mSeedStack.empty()&&\"Non empty stack.\"", "rndparkmiller.cpp");
+    expectReport([&] { parkMiller.popState(); }, "!mSeedStack.empty()&&\"Non empty stack.\"", "rndparkmiller.cpp");
     RNDRegister256 register256(parkMiller);
     register256.pushState();
     register256.popState();
-    expectAssertion([&] { register256.popState(); }, "!mStateStack.empty()&&\"Non empty stack.\"",
+    expectReport([&] { register256.popState(); }, "!mStateStack.empty()&&\"Non empty stack.\"",
                     "rndregister256.cpp");
 }
 
@@ -244,12 +229,12 @@ TEST(RNDGenerators, FailedCloneAllocationIsReported)
     const RNDRegister256 register256(parkMiller);
     {
         const FailingNextAllocation failing;
-        expectAssertion([&] { delete parkMiller.clone(); }, "parkMiller&&\"Park miller generator created successfully.\"",
+        expectReport([&] { delete parkMiller.clone(); }, "parkMiller&&\"Park miller generator created successfully.\"",
                         "rndparkmiller.cpp");
     }
     {
         const FailingNextAllocation failing;
-        expectAssertion([&] { delete register256.clone(); }, "register256&&\"Register256 created successfully.\"",
+        expectReport([&] { delete register256.clone(); }, "register256&&\"Register256 created successfully.\"",
                         "rndregister256.cpp");
     }
 }

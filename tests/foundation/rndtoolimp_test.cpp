@@ -1,4 +1,3 @@
-#include "foundation/dbgexception.h"
 #include "foundation/rndparkmiller.h"
 #include "foundation/rndregister256.h"
 #include "foundation/rndtoolimp.h"
@@ -13,6 +12,7 @@
 
 #include "tests/foundation/failingallocation.h"
 #include "tests/foundation/scriptedgenerator.h"
+#include "tests/graphics/failure.h"
 
 namespace
 {
@@ -38,20 +38,6 @@ std::vector<std::int32_t> integerDraws(RNDTool& tool, int count)
     for (int i = 0; i < count; ++i)
         values.push_back(tool.uniformInteger(-1000, 1000000));
     return values;
-}
-
-void expectAssertion(void (*call)(), const char* text)
-{
-    try
-    {
-        call();
-        ADD_FAILURE() << "no exception, expected " << text;
-    }
-    catch (const DBGException& e)
-    {
-        EXPECT_STREQ(e.what(), text);
-        EXPECT_STREQ(e.fileName(), "rndtoolimp.cpp");
-    }
 }
 } // namespace
 
@@ -213,28 +199,19 @@ TEST(RNDToolImp, ItsChecksAreReportedWithTheirTexts)
 {
     const char* validMethod =
         "(gausseanMethod>LEAST_GAUSSEAN_METHOD)&&(gausseanMethod<LARGEST_GAUSSEAN_METHOD)&&\"Valid method.\"";
-    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LEAST_GAUSSEAN_METHOD); }, validMethod);
-    expectAssertion([] { const RNDToolImp tool(RNDParkMiller(), LARGEST_GAUSSEAN_METHOD); }, validMethod);
-    expectAssertion(
+    expectReport([] { const RNDToolImp tool(RNDParkMiller(), LEAST_GAUSSEAN_METHOD); }, validMethod, "rndtoolimp.cpp");
+    expectReport([] { const RNDToolImp tool(RNDParkMiller(), LARGEST_GAUSSEAN_METHOD); }, validMethod, "rndtoolimp.cpp");
+    expectReport(
         [] {
             const RNDToolImp tool(RNDParkMiller(), POLAR_METHOD);
             const FailingNextAllocation failing;
             delete tool.clone();
         },
-        "toolImp!=0&&\"ToolImp created successfully.\"");
+        "toolImp!=0&&\"ToolImp created successfully.\"", "rndtoolimp.cpp");
 }
 
 TEST(RNDToolImp, PopOnAnEmptyStackIsTheGeneratorsReport)
 {
     RNDToolImp tool(RNDRegister256(RNDParkMiller()), POLAR_METHOD);
-    try
-    {
-        tool.popState();
-        FAIL() << "no exception";
-    }
-    catch (const DBGException& e)
-    {
-        EXPECT_STREQ(e.what(), "!mStateStack.empty()&&\"Non empty stack.\"");
-        EXPECT_STREQ(e.fileName(), "rndregister256.cpp");
-    }
+    expectReport([&] { tool.popState(); }, "!mStateStack.empty()&&\"Non empty stack.\"", "rndregister256.cpp");
 }

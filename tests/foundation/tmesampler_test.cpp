@@ -1,6 +1,4 @@
 #include "foundation/tmesampler.h"
-
-#include "foundation/dbgexception.h"
 #include "platform/fake/fakekernel.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "tests/foundation/failingallocation.h"
+#include "tests/graphics/failure.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -197,16 +196,7 @@ TEST_F(TimeTest, FailedSamplerAllocationIsReportedByName)
 {
     TMEPerformanceClock clock;
     const FailingNextAllocation failing;
-    try
-    {
-        createSampler(&clock);
-        FAIL() << "no exception";
-    }
-    catch (const DBGException& e)
-    {
-        EXPECT_STREQ(e.what(), "sampler");
-        EXPECT_STREQ(e.fileName(), "tmesampler.cpp");
-    }
+    expectReport([&] { createSampler(&clock); }, "sampler", "tmesampler.cpp");
 }
 
 TEST(SampleStatistics, SumAddsInOrderOntoZero)

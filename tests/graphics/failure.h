@@ -4,6 +4,8 @@
 
 #include "foundation/dbgexception.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 struct Failure
@@ -24,4 +26,13 @@ Failure failureOf(Call&& call)
         return Failure{e.what(), e.fileName()};
     }
     return Failure{"no failure", ""};
+}
+
+// Expects the call to throw the report of this text from this source file.
+template <class Call>
+void expectReport(Call&& call, const std::string& text, const std::string& fileName)
+{
+    const Failure failure = failureOf(call);
+    EXPECT_EQ(failure.text, text);
+    EXPECT_EQ(failure.fileName, fileName);
 }

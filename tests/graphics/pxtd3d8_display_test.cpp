@@ -5,19 +5,18 @@
 #include "graphics/pxttransform.h"
 #include "platform/sdl/d3d8hook.h"
 #include "tests/platform/displayfixture.h"
+#include "tests/platform/mesadriver.h"
+#include "tests/platform/nearcolour.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 namespace
 {
+using testsupport::near;
+
 constexpr std::uint32_t BACKGROUND = 0xFF202040u;
 constexpr std::uint32_t RED = 0xFFFF0000u;
 constexpr std::uint32_t GREEN = 0xFF00FF00u;
@@ -64,31 +63,6 @@ PXTImage halves()
     return image;
 }
 
-testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(static_cast<int>(actual >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) > 1)
-        {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08x is not 0x%08x", actual, expected);
-            return testing::AssertionFailure() << text;
-        }
-    return testing::AssertionSuccess();
-}
-
-// Mesa unloads its driver with the last display connection, and what the driver still holds would
-// then count as leaked. Kept loaded, it is not. (The same as the platform's display test does.)
-void keepTheDriverLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 // The library on the 800 x 600 full-screen configuration of a window of the private display. The world
 // (-800 ... 800, -600 ... 600) covers the back buffer: world (x, y) lies on the pixel ((x + 800) / 2,
 // (600 - y) / 2) from the top left.
@@ -101,7 +75,7 @@ protected:
         ASSERT_NE(window, nullptr);
         library = openPXT(1, &window);
         library->open(fullScreen800());
-        keepTheDriverLoaded();
+        testsupport::keepTheDriverLoaded();
         space = library->createSpace(-800, 800, -600, 600);
         frames = library->createTexture(frameSheet());
         glyphs = library->createTexture(fontSheet());

@@ -1,6 +1,6 @@
 #include "tests/machines/ecarig.h"
 
-#include "foundation/dbgexception.h"
+#include "tests/graphics/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -208,15 +208,6 @@ TEST(Messages, AMachineWithoutATypeIsUnsupported)
     NamedMachine* m = rig.start(type, "m");
     rig.log.clear();
     postMessage(ECAMessage(e, m, nullptr));
-    try
-    {
-        updateMachines(0.0);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const DBGException& error)
-    {
-        EXPECT_STREQ(error.what(), "Unsupported message.");
-        EXPECT_STREQ(error.fileName(), "eca.cpp");
-    }
+    expectReport([] { updateMachines(0.0); }, "Unsupported message.", "eca.cpp");
     EXPECT_TRUE(rig.log.empty());
 }

@@ -1,7 +1,5 @@
 #include "machines/eca.h"
 
-#include "foundation/dbgexception.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "tests/foundation/failingallocation.h"
+#include "tests/graphics/failure.h"
 
 namespace
 {
@@ -33,20 +32,6 @@ public:
 private:
     bool& mDestroyed;
 };
-
-std::string thrownText(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const DBGException& e)
-    {
-        EXPECT_STREQ(e.fileName(), "eca.cpp");
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 } // namespace
 
 TEST(ECAObject, CountsUsesAndNeverDeletes)
@@ -260,7 +245,7 @@ TEST(ECASingletons, RefuseToBeCloned)
         {stateIsExpired(), "Singleton ECAStateIsExpired can not be cloned."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(thrownText([&] { c.singleton.clone(); }), c.text);
+        expectReport([&] { c.singleton.clone(); }, c.text, "eca.cpp");
 }
 
 TEST(ECARegistries, CreateRegistersAndDestroyRemoves)
@@ -330,7 +315,7 @@ TEST(ECAAllocation, AFailedAllocationIsReportedByItsName)
     {
         SCOPED_TRACE(c.text);
         const FailingNextAllocation failing;
-        EXPECT_EQ(thrownText(c.allocate), c.text);
+        expectReport(c.allocate, c.text, "eca.cpp");
     }
     EXPECT_TRUE(createdEvents().empty());
     EXPECT_TRUE(createdStates().empty());

@@ -18,39 +18,28 @@ const std::string& NamedMachine::name() const
     return mName;
 }
 
-RecordingAction::RecordingAction(Rig& rig, std::string label, ECAEvent* post)
+template <class Part>
+Recording<Part>::Recording(Rig& rig, std::string label, ECAEvent* post)
     : mRig(rig), mLabel(std::move(label)), mPost(post)
 {
 }
 
-void RecordingAction::operator()(ECAMachine& machine)
+template <class Part>
+void Recording<Part>::operator()(ECAMachine& machine)
 {
     mRig.record(mLabel, machine);
     if (mPost != nullptr)
         postMessage(ECAMessage(mPost));
 }
 
-ECAClonable* RecordingAction::clone() const
+template <class Part>
+ECAClonable* Recording<Part>::clone() const
 {
-    return new RecordingAction(mRig, mLabel, mPost);
+    return new Recording(mRig, mLabel, mPost);
 }
 
-RecordingProcess::RecordingProcess(Rig& rig, std::string label, ECAEvent* post)
-    : mRig(rig), mLabel(std::move(label)), mPost(post)
-{
-}
-
-void RecordingProcess::operator()(ECAMachine& machine)
-{
-    mRig.record(mLabel, machine);
-    if (mPost != nullptr)
-        postMessage(ECAMessage(mPost));
-}
-
-ECAClonable* RecordingProcess::clone() const
-{
-    return new RecordingProcess(mRig, mLabel, mPost);
-}
+template class Recording<ECAAction>;
+template class Recording<ECAProcess>;
 
 RecordingCondition::RecordingCondition(Rig& rig, std::string label, bool value)
     : value(value), mRig(rig), mLabel(std::move(label))

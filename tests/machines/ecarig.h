@@ -27,10 +27,12 @@ private:
 
 class Rig;
 
-class RecordingAction : public ECAAction
+// An action or a process that records its label and then broadcasts post when given.
+template <class Part>
+class Recording : public Part
 {
 public:
-    RecordingAction(Rig& rig, std::string label, ECAEvent* post);
+    Recording(Rig& rig, std::string label, ECAEvent* post);
     void operator()(ECAMachine& machine) override;
     ECAClonable* clone() const override;
 
@@ -40,18 +42,8 @@ private:
     ECAEvent* mPost;
 };
 
-class RecordingProcess : public ECAProcess
-{
-public:
-    RecordingProcess(Rig& rig, std::string label, ECAEvent* post);
-    void operator()(ECAMachine& machine) override;
-    ECAClonable* clone() const override;
-
-private:
-    Rig& mRig;
-    std::string mLabel;
-    ECAEvent* mPost;
-};
+using RecordingAction = Recording<ECAAction>;
+using RecordingProcess = Recording<ECAProcess>;
 
 class RecordingCondition : public ECACondition
 {

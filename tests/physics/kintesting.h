@@ -2,27 +2,11 @@
 
 #include "physics/kin.h"
 
-#include "foundation/dbgexception.h"
+#include "tests/graphics/failure.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Runs the call and expects the report exception with this text from this source file.
-template <typename Call>
-void expectReport(Call call, const char* text, const char* fileName)
-{
-    try
-    {
-        call();
-        ADD_FAILURE() << "no report, expected \"" << text << "\"";
-    }
-    catch (const DBGException& e)
-    {
-        EXPECT_STREQ(e.what(), text);
-        EXPECT_STREQ(e.fileName(), fileName);
-    }
-}
 
 inline void expectVector(const KINVector& v, double x, double y, double tolerance = 1e-12)
 {

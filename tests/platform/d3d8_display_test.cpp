@@ -2,19 +2,22 @@
 #include "platform/d3dx8.h"
 #include "platform/sdl/d3d8hook.h"
 #include "tests/platform/displayfixture.h"
+#include "tests/platform/fullscreenparameters.h"
+#include "tests/platform/mesadriver.h"
+#include "tests/platform/nearcolour.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
+using testsupport::near;
+
 struct ColorVertex
 {
     float x, y, z;
@@ -32,19 +35,6 @@ constexpr DWORD colorFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr DWORD texturedFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr D3DCOLOR background = 0xFF202040;
 
-// Each channel within 1 of the other's.
-testing::AssertionResult near(D3DCOLOR actual, D3DCOLOR expected)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(static_cast<int>(actual >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) > 1)
-        {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08x is not 0x%08x", actual, expected);
-            return testing::AssertionFailure() << text;
-        }
-    return testing::AssertionSuccess();
-}
-
 // A blend of one channel of the source over the destination, as the blend factors give it.
 D3DCOLOR blend(D3DCOLOR source, D3DCOLOR destination, bool additive)
 {
@@ -59,19 +49,6 @@ D3DCOLOR blend(D3DCOLOR source, D3DCOLOR destination, bool additive)
     return result;
 }
 
-// Mesa unloads its driver with the last display connection, and what the driver still holds would
-// then count as leaked. Kept loaded, it is not.
-void keepTheDriverLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 // A full-screen 800 x 600 device on a window of the private display. The world is the back buffer's
 // pixels, y up: the pixel (column c, row r from the top) has its centre at (c + 0.5, 599.5 - r).
 class D3D8Display : public testsupport::DisplayTest
@@ -84,7 +61,7 @@ protected:
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
         ASSERT_EQ(createDevice(), D3D_OK);
-        keepTheDriverLoaded();
+        testsupport::keepTheDriverLoaded();
     }
 
     void TearDown() override
@@ -103,15 +80,7 @@ protected:
 
     HRESULT createDevice()
     {
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 800;
-        pp.BackBufferHeight = 600;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window;
-        pp.Windowed = FALSE;
-        pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+        D3DPRESENT_PARAMETERS pp = testsupport::fullScreenParameters(window, D3DPRESENT_INTERVAL_ONE);
         return d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_MIXED_VERTEXPROCESSING, &pp,
                                  &device);
     }

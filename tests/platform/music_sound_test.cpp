@@ -1,6 +1,8 @@
 #include "platform/dmusic.h"
 #include "platform/dxerr8.h"
 #include "platform/shared/widetext.h"
+#include "tests/platform/musicobjects.h"
+#include "tests/platform/soundfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,50 +19,13 @@ namespace
 {
 namespace fs = std::filesystem;
 
-void put16(std::string& s, std::uint16_t v)
-{
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>(v >> 8);
-}
-void put32(std::string& s, std::uint32_t v)
-{
-    put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
-    put16(s, static_cast<std::uint16_t>(v >> 16));
-}
-
-// A stereo 16-bit WAV whose every sample is the value: overlapping plays add up exactly.
-std::string constantWave(std::int16_t value, int frames)
-{
-    std::string data;
-    for (int i = 0; i < frames * 2; ++i)
-        put16(data, static_cast<std::uint16_t>(value));
-    std::string file = "RIFF";
-    put32(file, static_cast<std::uint32_t>(36 + data.size()));
-    file += "WAVEfmt ";
-    put32(file, 16);
-    put16(file, 1);
-    put16(file, 2);
-    put32(file, 44100);
-    put32(file, 44100 * 4);
-    put16(file, 4);
-    put16(file, 16);
-    file += "data";
-    put32(file, static_cast<std::uint32_t>(data.size()));
-    return file + data;
-}
-
 // One piano note held for a second, at 120 beats a minute.
 std::string oneNoteMidi()
 {
-    const std::string track = {'\x00', '\xC0', '\x00',              // piano
-                               '\x00', '\x90', '\x3C', '\x64',      // note on
-                               '\x81', '\x40', '\x80', '\x3C', '\x00', // 192 ticks later, off
-                               '\x00', '\xFF', '\x2F', '\x00'};
-    std::string file = "MThd";
-    file += std::string("\0\0\0\x06\0\0\0\x01\0\x60", 10);
-    file += "MTrk";
-    file += std::string("\0\0\0", 3) + static_cast<char>(track.size());
-    return file + track;
+    return testsupport::midiFile({'\x00', '\xC0', '\x00',              // piano
+                                  '\x00', '\x90', '\x3C', '\x64',      // note on
+                                  '\x81', '\x40', '\x80', '\x3C', '\x00', // 192 ticks later, off
+                                  '\x00', '\xFF', '\x2F', '\x00'});
 }
 
 class MusicSound : public ::testing::Test
@@ -72,12 +37,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
-        void* object = nullptr;
-        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader8, &object), S_OK);
-        loader = static_cast<IDirectMusicLoader8*>(object);
-        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC, IID_IDirectMusicPerformance8, &object),
-                  S_OK);
-        performance = static_cast<IDirectMusicPerformance8*>(object);
+        ASSERT_NO_FATAL_FAILURE(testsupport::createMusicObjects(loader, performance));
     }
 
     void TearDown() override
@@ -144,7 +104,7 @@ TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
 
     IDirectMusicSegment8* sample = nullptr;
     IDirectMusicSegment8* track = nullptr;
-    HRESULT loaded = load(write("bounce.wav", constantWave(6000, 22050)), &sample);
+    HRESULT loaded = load(write("bounce.wav", testsupport::constantWave(6000, 22050)), &sample);
     ASSERT_EQ(loaded, S_OK) << DXGetErrorDescription8A(loaded);
     loaded = load(write("track.mid", oneNoteMidi()), &track);
     ASSERT_EQ(loaded, S_OK) << DXGetErrorDescription8A(loaded);
@@ -209,7 +169,7 @@ TEST_F(MusicSound, WithoutASoundDeviceItPlaysSilently)
     EXPECT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("sound and music are silent"), std::string::npos);
     IDirectMusicSegment8* sample = nullptr;
-    ASSERT_EQ(load(write("s.wav", constantWave(100, 441)), &sample), S_OK);
+    ASSERT_EQ(load(write("s.wav", testsupport::constantWave(100, 441)), &sample), S_OK);
     EXPECT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(performance->Stop(nullptr, nullptr, 0, 0), S_OK);
 }

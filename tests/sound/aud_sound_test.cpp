@@ -1,4 +1,5 @@
 #include "sound/audboot.h"
+#include "tests/platform/soundfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +17,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-void little(std::string& bytes, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// Half a second of 16-bit stereo at 44.1 kHz whose every sample is the level: two plays at once
-// add up to twice the level.
-std::string levelWave(std::int16_t level)
-{
-    const std::uint32_t frames = 22050;
-    std::string bytes = "RIFF";
-    little(bytes, 36 + frames * 4, 4);
-    bytes += "WAVEfmt ";
-    little(bytes, 16, 4);
-    little(bytes, 1, 2);          // PCM
-    little(bytes, 2, 2);          // stereo
-    little(bytes, 44100, 4);      // frames a second
-    little(bytes, 44100 * 4, 4);  // bytes a second
-    little(bytes, 4, 2);          // bytes a frame
-    little(bytes, 16, 2);         // bits a sample
-    bytes += "data";
-    little(bytes, frames * 4, 4);
-    for (std::uint32_t i = 0; i < frames * 2; ++i)
-        little(bytes, static_cast<std::uint16_t>(level), 2);
-    return bytes;
-}
-
 // A second of a held organ chord at 120 beats a minute, 96 ticks a beat.
 std::string chordMidi()
 {
@@ -53,12 +26,7 @@ std::string chordMidi()
     events += std::string{'\x81', '\x40', '\x80', '\x3C', '\x00'}; // 192 ticks later
     events += std::string{'\x00', '\x80', '\x40', '\x00', '\x00', '\x80', '\x43', '\x00'};
     events += std::string{'\x00', '\xFF', '\x2F', '\x00'};
-    std::string bytes = "MThd";
-    little(bytes, 0x06000000, 4); // big-endian lengths and fields from here on
-    bytes += std::string("\x00\x00\x00\x01\x00\x60", 6);
-    bytes += "MTrk";
-    bytes += std::string("\x00\x00\x00", 3) + static_cast<char>(events.size());
-    return bytes + events;
+    return testsupport::midiFile(events);
 }
 
 void wait(int milliseconds)
@@ -77,7 +45,8 @@ protected:
         dir = pattern;
         previous = fs::current_path();
         fs::current_path(dir);
-        std::ofstream("bounce.wav", std::ios::binary) << levelWave(5000);
+        // Half a second whose every sample is 5000: two plays at once add up to 10000.
+        std::ofstream("bounce.wav", std::ios::binary) << testsupport::constantWave(5000, 22050);
         std::ofstream("music.mid", std::ios::binary) << chordMidi();
         output = dir + "/output.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -1,6 +1,7 @@
 #include "soundstandin.h"
 
 #include "platform/dxerr8.h"
+#include "tests/platform/musicobjects.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,12 +16,7 @@ void SoundStandIn::SetUp()
 
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     mComStarted = true;
-    void* object = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader8, &object), S_OK);
-    loader = static_cast<IDirectMusicLoader8*>(object);
-    ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC, IID_IDirectMusicPerformance8, &object),
-              S_OK);
-    performance = static_cast<IDirectMusicPerformance8*>(object);
+    ASSERT_NO_FATAL_FAILURE(testsupport::createMusicObjects(loader, performance));
     const HRESULT opened = performance->InitAudio(nullptr, nullptr, nullptr, DMUS_APATH_SHARED_STEREOPLUSREVERB, 64,
                                                   DMUS_AUDIOF_ALL, nullptr);
     ASSERT_EQ(opened, S_OK) << DXGetErrorDescription8A(opened);
