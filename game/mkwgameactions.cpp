@@ -100,7 +100,7 @@ void fireGun()
 {
     fReloadTime = gameTime() + reloadDelay;
     const PXTVector mouse = mousePosition();
-    const double angle = std::atan2(mouse.y(), mouse.x());
+    const double angle = std::atan2(static_cast<double>(mouse.y()), static_cast<double>(mouse.x()));
     const int color = clip().front()->colorID;
     const KINVector velocity = KINVector(1000.0, 0.0).rotated(angle);
     bullets().push_back(createBullet(color, KINVector(0.0, 0.0), velocity));

@@ -56,7 +56,7 @@ void tickGame()
     const PXTVector m = mousePosition();
     setMousePosition(PXTVector(clamped(m.x(), -800.0f, 800.0f), clamped(m.y(), -600.0f, 600.0f)));
     const PXTVector p = mousePosition();
-    const double angle = std::atan2(p.y(), p.x());
+    const double angle = std::atan2(static_cast<double>(p.y()), static_cast<double>(p.x()));
     colorCursor(clip().front()->colorID);
     placeCursor(p);
     aimLaser(PXTVector(0.0f, 0.0f), p);
