@@ -134,3 +134,37 @@ std::string failureText(const std::function<void()>& work)
     }
     return "";
 }
+
+class EventCounter::Count : public ECAAction
+{
+public:
+    explicit Count(int& count) : mCount(count) {}
+    void operator()(ECAMachine&) override { ++mCount; }
+    ECAClonable* clone() const override { return new Count(mCount); }
+
+private:
+    int& mCount;
+};
+
+EventCounter::EventCounter(int eventID) : mAction(new Count(mCount))
+{
+    mState = createState(&nullAction(), &nullAction(), &nullProcess(), 0.0);
+    mFinal = createState(&nullAction(), &nullAction(), &nullProcess(), 0.0);
+    ECAEvent* event = eventByID(eventID);
+    ECAEvent* stop = eventByID(STOP_INTRO_EVENT);
+    mType = createMachineType({mState, mFinal}, {event, stop}, {&tautology()}, {mAction, &nullAction()}, mState, mFinal);
+    mType->addTransition(ECATransition(mState, event, &tautology(), mAction, mState));
+    mType->addTransition(ECATransition(mState, stop, &tautology(), &nullAction(), mFinal));
+    startMachine(ECAMachine(mType));
+}
+
+EventCounter::~EventCounter()
+{
+    // The machine ends on an event that the play field ignores.
+    postMessage(ECAMessage(eventByID(STOP_INTRO_EVENT), nullptr, mType));
+    updateMachines(0.0);
+    destroyMachineType(mType);
+    destroyState(mState);
+    destroyState(mFinal);
+    delete mAction;
+}

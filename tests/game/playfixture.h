@@ -32,3 +32,23 @@ protected:
 
 // The text of the report that the work throws, or "" when it throws none.
 std::string failureText(const std::function<void()>& work);
+
+// A machine of its own that counts the deliveries of one event while it lives.
+class EventCounter
+{
+public:
+    explicit EventCounter(int eventID);
+    EventCounter(const EventCounter&) = delete;
+    EventCounter& operator=(const EventCounter&) = delete;
+    ~EventCounter();
+
+    int count() const { return mCount; }
+
+private:
+    class Count;
+    int mCount = 0;
+    Count* mAction;
+    ECAState* mState;
+    ECAState* mFinal;
+    ECAMachineType* mType;
+};
