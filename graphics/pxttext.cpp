@@ -159,8 +159,11 @@ PXTLabel::PXTLabel(PXTLibrary* pXT, PXTFont* font, PXTBlender* blender, const st
 
 PXTLabel::~PXTLabel() noexcept(false)
 {
-    mPXT->destroy(mModel);
-    mPXT->destroy(mStream);
+    // A rebuild that failed part-way leaves no model, or neither model nor stream.
+    if (mModel)
+        mPXT->destroy(mModel);
+    if (mStream)
+        mPXT->destroy(mStream);
     mPXT->removeUser(this);
     mFont->removeUser(this);
     mBlender->removeUser(this);

@@ -131,7 +131,9 @@ TEST_F(Context, CreatesOnlyValidTexturesOnADevice)
         const Failure failure = create(c.width, c.height, c.withPointer ? &texture : nullptr);
         EXPECT_EQ(failure.text, c.text) << c.width << " x " << c.height;
         if ("no failure" != failure.text)
+        {
             EXPECT_EQ(failure.fileName, "pxtd3d8context.cpp");
+        }
     }
     ASSERT_NE(texture, nullptr);
     texture->Release();

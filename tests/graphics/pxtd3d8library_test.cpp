@@ -1,5 +1,7 @@
 #include "tests/graphics/d3d8fixture.h"
 
+#include "tests/foundation/failingallocation.h"
+
 #include "graphics/pxttext.h"
 #include "graphics/pxttransform.h"
 
@@ -642,3 +644,31 @@ TEST_F(Library, CannotBeDeletedWithADevice)
     library = nullptr;
 }
 } // namespace
+
+TEST_F(Library, DestroysALabelWhoseRebuildFailedPartWay)
+{
+    openLibrary();
+    PXTTexture* fontTexture = library->createTexture(filledImage(16, 16));
+    PXTFont* font = createFont(fontTexture, PXTFont::PROPORTIONAL_WIDTH, 4.0f, 0.0f, 32.0f, 32.0f);
+    const std::size_t streams = library->streams().size();
+    const std::size_t models = library->models().size();
+    for (int nth = 1; nth <= 4; ++nth)
+    {
+        PXTLabel* label = createLabel(library, font, library->blender(2), "A", 0.5f, 0.5f, PXTColor(0xFFFFFFFFu));
+        bool reported = false;
+        try
+        {
+            FailingNextAllocation failing(nth);
+            label->setText("AB");
+        }
+        catch (const DBGException&)
+        {
+            reported = true;
+        }
+        destroyLabel(label);
+        EXPECT_EQ(library->streams().size(), streams) << "allocation " << nth << (reported ? " failed" : "");
+        EXPECT_EQ(library->models().size(), models) << "allocation " << nth;
+    }
+    destroyFont(font);
+    library->destroy(fontTexture);
+}
