@@ -101,6 +101,10 @@ TEST_F(CoreDisplay, TypedKeysAndCharactersReachARegisteredHandler)
 
 TEST_F(CoreDisplay, PointerMotionMovesAnExclusiveMouseByVelocityTimesMotion)
 {
+    // The stand-in may take the pointer a moment after the mouse is acquired; a press outside the
+    // window before that would go to the desktop. So the pointer starts over the window.
+    ASSERT_TRUE(xdotool("mousemove 160 100"));
+    ASSERT_TRUE(updateUntil([] { return SDL_GetMouseFocus() == sdlWindowOf(handle()); }));
     NPTMouse* mouse = inputLibrary()->openMouse(EXCLUSIVE_COOPERATIVE_MODE, PXTVector(0, 0), PXTVector(4, -4));
     // The first frame takes the mouse.
     updateCore();
