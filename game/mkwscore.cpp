@@ -185,9 +185,14 @@ std::vector<ScoreLine> readScoreFile()
     return lines;
 }
 
-void sortAndNumberRecords()
+// Highest score first; equal scores keep their order.
+void sortScoreRecords()
 {
     std::stable_sort(fScoreRecordVector.begin(), fScoreRecordVector.end(), compareScores);
+}
+
+void numberScoreRecords()
+{
     for (std::size_t i = 0; i < fScoreRecordVector.size(); ++i)
     {
         fScoreRecordVector[i]->setRank(static_cast<std::int32_t>(i + 1));
@@ -282,7 +287,8 @@ void loadScoreTable()
     // The whole file is read before anything is built, so a bad file leaves nothing behind.
     for (const ScoreLine& line : readScoreFile())
         fScoreRecordVector.push_back(createScoreRecord(0, line.name, line.score));
-    sortAndNumberRecords();
+    sortScoreRecords();
+    numberScoreRecords();
 
     fTitleLabel = createTextLabel(TITLE_FONT_ID, "Hall of fame", 0.5f, TITLE_COLOR);
     const float width = std::max(fTitleLabel->width(), TABLE_WIDTH);
@@ -295,9 +301,9 @@ void addHighscore(const std::string& name, std::int32_t score)
 {
     const std::string entered = name.empty() ? ANONYMOUS_NAME : name;
     fScoreRecordVector.push_back(createScoreRecord(0, entered, score));
-    std::stable_sort(fScoreRecordVector.begin(), fScoreRecordVector.end(), compareScores);
+    sortScoreRecords();
     destroyLastScoreRecord();
-    sortAndNumberRecords();
+    numberScoreRecords();
     saveScoreTable();
 }
 

@@ -1,0 +1,290 @@
+#include "game/mkwscore.h"
+#include "graphics/pxttext.h"
+#include "tests/game/drawlog.h"
+#include "tests/game/scorefixture.h"
+#include "tests/graphics/failure.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::Pair;
+
+using ScoreTable = ScoreFixture;
+
+std::vector<std::pair<std::string, int>> namesAndScores()
+{
+    std::vector<std::pair<std::string, int>> rows;
+    for (const MKWScoreRecord* record : scoreTable())
+        rows.emplace_back(record->name(), record->score());
+    return rows;
+}
+
+TEST_F(ScoreTable, LoadsTheShippedFileHighestFirstWithRanksAndLabels)
+{
+    writeText(scoreFile(), readText(std::filesystem::path(MURKWELL_RUN_DIR) / "highscores.txt"));
+    loadScoreTable();
+    const std::vector<MKWScoreRecord*>& table = scoreTable();
+    ASSERT_EQ(table.size(), 10u);
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        EXPECT_EQ(table[i]->rank(), static_cast<int>(i + 1));
+        EXPECT_EQ(table[i]->rankLabel()->text(), std::to_string(i + 1) + ".");
+        EXPECT_EQ(table[i]->nameLabel()->text(), table[i]->name());
+        EXPECT_EQ(table[i]->scoreLabel()->text(), std::to_string(table[i]->score()) + "p.");
+        if (i > 0)
+        {
+            EXPECT_GE(table[i - 1]->score(), table[i]->score());
+        }
+    }
+    closeScoreTable();
+    EXPECT_TRUE(scoreTable().empty());
+}
+
+TEST_F(ScoreTable, SortsWhatItReadsAndAcceptsLooseScoreLines)
+{
+    // Lowest first, two equal scores, a negative one, an empty name and one of spaces, blank lines
+    // and spaces before a score, text after it, and an eleventh record that is ignored.
+    writeText(scoreFile(), "Low\n-5\n"
+                           "\n0\n"
+                           "  Spaced\n\n   300 points\n"
+                           "First 500\n500\n"
+                           "Second 500\n 500\n"
+                           "   \n700\n"
+                           "Big\n2147483647\n"
+                           "Small\n-2147483648\n"
+                           "Mid\n400xyz\n"
+                           "Top\n900\n"
+                           "Eleventh\n99999\n");
+    loadScoreTable();
+    EXPECT_THAT(namesAndScores(),
+                ElementsAre(Pair("Big", 2147483647), Pair("Top", 900), Pair("   ", 700), Pair("First 500", 500),
+                            Pair("Second 500", 500), Pair("Mid", 400), Pair("  Spaced", 300), Pair("", 0),
+                            Pair("Low", -5), Pair("Small", -2147483648)));
+    EXPECT_EQ(scoreTable().back()->scoreLabel()->text(), "-2147483648p.");
+    EXPECT_EQ(scoreTable().back()->rankLabel()->text(), "10.");
+    closeScoreTable();
+}
+
+TEST_F(ScoreTable, KeepsTheFirst255CharactersOfALongName)
+{
+    const std::string longName(300, 'x');
+    writeText(scoreFile(), longName + "\n50\n" + TEN_RECORDS);
+    loadScoreTable();
+    EXPECT_EQ(scoreTable().back()->name(), std::string(255, 'x'));
+    EXPECT_EQ(scoreTable().back()->score(), 50);
+    EXPECT_EQ(scoreTable().front()->name(), "Ada");
+    closeScoreTable();
+}
+
+TEST_F(ScoreTable, AFileItCannotReadWholeStopsTheProgram)
+{
+    const std::string nineRecords = TEN_RECORDS.substr(0, TEN_RECORDS.rfind("Jo\n"));
+    const struct
+    {
+        const char* what;
+        std::string text; // empty: no file
+        const char* failure;
+    } cases[] = {
+        {"missing", "", "file.is_open()"},
+        {"empty", "\n", "!file.eof()"},
+        {"nine records", nineRecords, "!file.eof()"},
+        {"no final line break", TEN_RECORDS.substr(0, TEN_RECORDS.size() - 1), "!file.eof()"},
+        {"tenth score missing", nineRecords + "Jo\n", "!file.eof()"},
+        {"a score that is no number", "Ada\nmany\n" + TEN_RECORDS, "!file.fail()"},
+        {"a score beyond 32 bits", "Ada\n2147483648\n" + TEN_RECORDS, "!file.fail()"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(scoreFile());
+        if (!c.text.empty())
+            writeText(scoreFile(), c.text);
+        const Failure failure = failureOf([] { loadScoreTable(); });
+        EXPECT_EQ(failure.text, c.failure);
+        EXPECT_EQ(failure.fileName, "mkwscore.cpp");
+        EXPECT_TRUE(scoreTable().empty()) << "nothing is built from a file that cannot be read";
+    }
+    // The directory of the table is no file either.
+    std::filesystem::remove(scoreFile());
+    std::filesystem::create_directory(scoreFile());
+    EXPECT_EQ(failureOf([] { loadScoreTable(); }).text, "!file.fail()");
+}
+
+TEST_F(ScoreTable, ANewEntryIsPlacedAndTheFileRewrittenWhole)
+{
+    loadScoreTable();
+    const struct
+    {
+        const char* name;
+        int score;
+        std::vector<std::pair<std::string, int>> expected;
+    } entries[] = {
+        // Equal to Flo: below her; Jo drops out.
+        {"Kim", 5000,
+         {{"Ada", 10000}, {"Bo", 9000}, {"Cy", 8000}, {"Di", 7000}, {"Ed", 6000}, {"Flo", 5000}, {"Kim", 5000},
+          {"Gus", 4000}, {"Hal", 3000}, {"Ivy", 2000}}},
+        // An empty name enters as Anonymous, at the top.
+        {"", 20000,
+         {{"Anonymous", 20000}, {"Ada", 10000}, {"Bo", 9000}, {"Cy", 8000}, {"Di", 7000}, {"Ed", 6000},
+          {"Flo", 5000}, {"Kim", 5000}, {"Gus", 4000}, {"Hal", 3000}}},
+        // Equal to the lowest: nothing changes but the file is written again; spaces stay a name.
+        {"  ", 3000,
+         {{"Anonymous", 20000}, {"Ada", 10000}, {"Bo", 9000}, {"Cy", 8000}, {"Di", 7000}, {"Ed", 6000},
+          {"Flo", 5000}, {"Kim", 5000}, {"Gus", 4000}, {"Hal", 3000}}},
+        {"  ", 3001,
+         {{"Anonymous", 20000}, {"Ada", 10000}, {"Bo", 9000}, {"Cy", 8000}, {"Di", 7000}, {"Ed", 6000},
+          {"Flo", 5000}, {"Kim", 5000}, {"Gus", 4000}, {"  ", 3001}}},
+    };
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE(entry.score);
+        std::filesystem::remove(scoreFile());
+        addHighscore(entry.name, entry.score);
+        EXPECT_THAT(namesAndScores(), ElementsAreArray(entry.expected));
+        for (std::size_t i = 0; i < scoreTable().size(); ++i)
+            EXPECT_EQ(scoreTable()[i]->rankLabel()->text(), std::to_string(i + 1) + ".");
+        EXPECT_EQ(readText(scoreFile()), tableText(entry.expected));
+    }
+    EXPECT_FALSE(std::filesystem::exists(workingFolder() / "highscores.txt.tmp"));
+    closeScoreTable();
+
+    // What was written reads back as the same table.
+    loadScoreTable();
+    EXPECT_THAT(namesAndScores(), ElementsAreArray(entries[3].expected));
+    closeScoreTable();
+}
+
+TEST_F(ScoreTable, AFailedRewriteLeavesTheLastTableInPlace)
+{
+    loadScoreTable();
+    // The temporary file cannot be made: reported, the table's file untouched.
+    std::filesystem::create_directory(workingFolder() / "highscores.txt.tmp");
+    const Failure failure = failureOf([] { addHighscore("Kim", 5000); });
+    EXPECT_EQ(failure.text, "file.is_open()");
+    EXPECT_EQ(failure.fileName, "mkwscore.cpp");
+    EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
+    std::filesystem::remove(workingFolder() / "highscores.txt.tmp");
+
+    // The disk fills while the table is written: the old file stays whole, no temporary is left.
+    if (std::filesystem::exists("/dev/full"))
+    {
+        std::filesystem::create_symlink("/dev/full", workingFolder() / "highscores.txt.tmp");
+        EXPECT_EQ(failureOf([] { addHighscore("Lee", 6000); }).text, "no failure");
+        EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
+        EXPECT_FALSE(std::filesystem::is_symlink(workingFolder() / "highscores.txt.tmp"));
+        EXPECT_EQ(scoreTable()[5]->name(), "Lee") << "the table in memory keeps the entry";
+    }
+
+    // The next entry writes the whole table.
+    addHighscore("Max", 1);
+    EXPECT_EQ(readText(scoreFile()).substr(0, 4), "Ada\n");
+    closeScoreTable();
+}
+
+TEST_F(ScoreTable, IsHighscoreOnlyAboveTheLowestScore)
+{
+    loadScoreTable();
+    MKWIsHighscoreCondition* isHighscore = createIsHighscoreCondition();
+    ECAMachineType* type = createMachineType({}, {}, {}, {}, nullptr, nullptr);
+    {
+        ECAMachine machine(type);
+        const struct
+        {
+            int score;
+            bool expected;
+        } cases[] = {{999, false}, {1000, false}, {1001, true}};
+        for (const auto& c : cases)
+        {
+            scoreCounter().reset();
+            scoreCounter().add(c.score);
+            EXPECT_EQ((*isHighscore)(machine), c.expected) << c.score;
+        }
+    }
+    destroyMachineType(type);
+    ECAClonable* clone = isHighscore->clone();
+    ASSERT_NE(dynamic_cast<MKWIsHighscoreCondition*>(clone), nullptr);
+    EXPECT_NE(clone, isHighscore);
+    delete clone;
+    delete isHighscore;
+    closeScoreTable();
+}
+
+TEST_F(ScoreTable, IsDrawnAsATitledTableOfThreeColumnsOnAPlate)
+{
+    loadScoreTable();
+    graphicsLibrary()->beginFrame(space());
+    drawScoreTable();
+    graphicsLibrary()->endFrame();
+    const std::vector<LoggedDraw> draws = loggedDraws();
+    ASSERT_EQ(draws.size(), 32u) << "plate, title, ten rows of three";
+
+    EXPECT_EQ(draws[0].texture, PLATE_TEXTURE);
+    EXPECT_FLOAT_EQ(draws[0].scaleX, 940.0f);
+    EXPECT_FLOAT_EQ(draws[0].scaleY, 424.0f);
+    EXPECT_FLOAT_EQ(draws[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(draws[0].y, 0.0f);
+
+    EXPECT_EQ(draws[1].texture, FONT_TEXTURE);
+    EXPECT_FLOAT_EQ(draws[1].x, 0.0f);
+    EXPECT_FLOAT_EQ(draws[1].y, 160.0f);
+    EXPECT_EQ(draws[1].primitives, 2 * 12) << "Hall of fame";
+
+    for (int row = 0; row < 10; ++row)
+    {
+        SCOPED_TRACE(row);
+        const float y = 112.0f - 32.0f * static_cast<float>(row);
+        const LoggedDraw* cells = &draws[2 + 3 * row];
+        const float columns[] = {-450.0f, -350.0f, 250.0f};
+        for (int column = 0; column < 3; ++column)
+        {
+            EXPECT_EQ(cells[column].texture, FONT_TEXTURE);
+            EXPECT_FLOAT_EQ(cells[column].x, columns[column]);
+            EXPECT_FLOAT_EQ(cells[column].y, y);
+        }
+        const MKWScoreRecord* record = scoreTable()[static_cast<std::size_t>(row)];
+        EXPECT_EQ(cells[0].primitives, 2 * static_cast<int>(record->rankLabel()->text().size()));
+        EXPECT_EQ(cells[1].primitives, 2 * static_cast<int>(record->name().size()));
+    }
+    closeScoreTable();
+}
+
+TEST_F(ScoreTable, AnEmptyNameIsDrawnAsAnEmptyCell)
+{
+    writeText(scoreFile(), "\n20000\n" + TEN_RECORDS);
+    loadScoreTable();
+    EXPECT_EQ(scoreTable().front()->nameLabel()->text(), "");
+    EXPECT_FLOAT_EQ(scoreTable().front()->nameLabel()->width(), 0.0f);
+    graphicsLibrary()->beginFrame(space());
+    drawScoreTable();
+    graphicsLibrary()->endFrame();
+    // The first row shows its rank and score with nothing between them.
+    const std::vector<LoggedDraw> draws = loggedDraws();
+    ASSERT_EQ(draws.size(), 31u);
+    EXPECT_FLOAT_EQ(draws[2].x, -450.0f);
+    EXPECT_FLOAT_EQ(draws[3].x, 250.0f);
+    EXPECT_FLOAT_EQ(draws[3].y, 112.0f);
+    EXPECT_FLOAT_EQ(draws[4].y, 80.0f);
+    closeScoreTable();
+}
+
+TEST_F(ScoreTable, ChecksItsState)
+{
+    const struct
+    {
+        const char* what;
+        void (*call)();
+        const char* failure;
+    } closed[] = {
+        {"close", closeScoreTable, "scoreTableInvariant()"},
+        {"save", saveScoreTable, "fSCORE_RECORD_COUNT == fScoreRecordVector.size()"},
+    };
+    for (const auto& c : closed)
+        EXPECT_EQ(failureOf(c.call).text, c.failure) << c.what;
+    loadScoreTable();
+    EXPECT_EQ(failureOf([] { loadScoreTable(); }).text, "!scoreTableInvariant()");
+    closeScoreTable();
+}
+} // namespace
