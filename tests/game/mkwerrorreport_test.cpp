@@ -1,13 +1,12 @@
 #include "game/mkwerrorreport.h"
 #include "game/mkwinput.h"
 #include "game/mkwsound.h"
+#include "tests/game/exitstatus.h"
 #include "tests/game/gamefixture.h"
 
 #include <gmock/gmock.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -35,23 +34,6 @@ DBGException failedAssertion()
         return e;
     }
     return DBGException("none", "none", "none", 0);
-}
-
-// The death tests' child ends through exit; this hook, registered in the child, runs first,
-// prints what the fakes recorded and ends with the same status by _exit, so that what the
-// report leaves open by design is not taken for a leak of the test.
-void (*fRecordPrinter)() = nullptr;
-
-void endWithExitStatus()
-{
-    on_exit(
-        [](int status, void*) {
-            if (fRecordPrinter)
-                fRecordPrinter();
-            std::fflush(stderr);
-            _exit(status);
-        },
-        nullptr);
 }
 
 TEST(ErrorReport, TextHoldsTheApologyTheProductAndTheFailure)
@@ -109,7 +91,7 @@ TEST_F(ErrorReportOnCoreDeathTest, StopsTheMusicMinimisesTheWindowUpdatesTheCore
 {
     fReadsBefore = mouseReads();
     fHandle = windowHandle();
-    fRecordPrinter = [] {
+    static void (*const printRecords)() = [] {
         const auto& boxes = fake::windowSystem().boxes;
         std::fprintf(stderr, "boxes %zu type %s\n", boxes.size(), boxes.empty() ? "-" : fake::hex(boxes[0].type).c_str());
         std::fprintf(stderr, "stops %d\n", countStartingWith(fake::music().script.calls, "Stop(gametrack.mid)"));
@@ -119,13 +101,12 @@ TEST_F(ErrorReportOnCoreDeathTest, StopsTheMusicMinimisesTheWindowUpdatesTheCore
     const DBGException failure = failedAssertion();
     EXPECT_EXIT(
         {
-            endWithExitStatus();
+            endWithExitStatus(printRecords);
             reportUnrecoverableError(failure);
         },
         testing::ExitedWithCode(0),
         AllOf(HasSubstr("Description: 1 == 2\n"), HasSubstr("boxes 1 type 0x40010\n"), HasSubstr("stops 1\n"),
               HasSubstr("minimised 1\n"), HasSubstr("mouse reads 1\n")));
-    fRecordPrinter = nullptr;
 }
 
 TEST_F(ErrorReportOnCoreDeathTest, AFailureOfTheReportsOwnUpdateStillShowsTheFirstFailure)
