@@ -60,6 +60,8 @@ public:
                 !freopen(mOutput.c_str(), "a", stdout))
                 _exit(126);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The software rasteriser on one thread, so that the tests beside it keep their cores.
+            setenv("LP_NUM_THREADS", "1", 1);
             // In the sanitizer build the GL driver, unloaded with the display connection, leaves
             // allocations that count as leaks; the game's own are checked on the fakes.
             const char* sanitizer = std::getenv("ASAN_OPTIONS");
