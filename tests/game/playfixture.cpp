@@ -8,6 +8,7 @@
 #include "game/mkwgamemachine.h"
 #include "game/mkwgraphics.h"
 #include "game/mkwinput.h"
+#include "game/mkwscorecounter.h"
 #include "game/mkwsound.h"
 #include "platform/fake/faked3d8.h"
 #include "platform/fake/fakeinput.h"
@@ -40,6 +41,7 @@ void PlayField::SetUp()
     openGraphics();
     openSound();
     openGame();
+    scoreCounter().reset();
     forgetPlays();
 }
 
