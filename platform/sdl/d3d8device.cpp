@@ -3,6 +3,7 @@
 #include "platform/sdl/d3d8draw.h"
 #include "platform/sdl/d3d8hook.h"
 #include "platform/sdl/d3d8resources.h"
+#include "platform/sdl/fullscreen.h"
 #include "platform/sdl/sdlwindow.h"
 
 #include <algorithm>
@@ -77,7 +78,11 @@ HRESULT Device::create(HWND window, UINT adapter, bool fullScreen, UINT width, U
         const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         SDL_SetWindowPosition(sdl, centre, centre);
     }
-    SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    FullScreenPlacement placement;
+    if (fullScreen)
+        placement = enterFullScreen(sdl);
+    else
+        SDL_SetWindowFullscreen(sdl, 0);
     if (width == 0 || height == 0)
     {
         int w = 0, h = 0;
@@ -92,15 +97,16 @@ HRESULT Device::create(HWND window, UINT adapter, bool fullScreen, UINT width, U
     if (context == nullptr)
     {
         if (fullScreen)
-            SDL_SetWindowFullscreen(sdl, 0);
+            leaveFullScreen(sdl, placement);
         return D3DERR_NOTAVAILABLE;
     }
-    Device* made = new (std::nothrow) Device(window, context, fullScreen, width, height, format, presentRate);
+    Device* made =
+        new (std::nothrow) Device(window, context, fullScreen, placement, width, height, format, presentRate);
     if (made == nullptr)
     {
         SDL_GL_DeleteContext(context);
         if (fullScreen)
-            SDL_SetWindowFullscreen(sdl, 0);
+            leaveFullScreen(sdl, placement);
         return E_OUTOFMEMORY;
     }
     current = made; // a new context is current
@@ -118,9 +124,9 @@ UINT Device::driverMaxTextureSize()
     return maxTextureSize;
 }
 
-Device::Device(HWND window, SDL_GLContext context, bool fullScreen, UINT width, UINT height, D3DFORMAT format,
-               UINT presentRate)
-    : window(window), context(context), fullScreen(fullScreen), width(width), height(height), format(format),
+Device::Device(HWND window, SDL_GLContext context, bool fullScreen, const FullScreenPlacement& placement, UINT width,
+               UINT height, D3DFORMAT format, UINT presentRate)
+    : window(window), context(context), fullScreen(fullScreen), placement(placement), width(width), height(height), format(format),
       period(presentRate ? frequency() / presentRate : 0)
 {
 }
@@ -140,7 +146,7 @@ Device::~Device()
     SDL_GL_DeleteContext(context);
     current = nullptr;
     if (fullScreen && sdl)
-        SDL_SetWindowFullscreen(sdl, 0);
+        leaveFullScreen(sdl, placement);
 }
 
 SDL_Window* Device::sdlWindow() const

@@ -5,6 +5,7 @@
 #include "tests/platform/fullscreenparameters.h"
 #include "tests/platform/mesadriver.h"
 #include "tests/platform/nearcolour.h"
+#include "tests/platform/screenshot.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -452,6 +454,34 @@ TEST_F(D3D8Display, AfterAForcedLossTheRemadeDeviceDrawsTheSamePictureFromMainMe
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     draw();
     EXPECT_TRUE(picture == before);
+}
+
+// 1024 x 768 holds 800 x 600 scaled by 1.28 exactly: the picture fills the screen, no bars.
+TEST_F(D3D8Display, AFullScreenDeviceCoversTheDisplayAndLeavingItPutsTheWindowBack)
+{
+    const RECT screen = testsupport::serverRectangle(window);
+    EXPECT_EQ(screen.left, 0);
+    EXPECT_EQ(screen.top, 0);
+    EXPECT_EQ(screen.right, 1024);
+    EXPECT_EQ(screen.bottom, 768);
+
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF306090, 0.0f, 0), D3D_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    for (auto [x, y] : {std::pair{512, 384}, {0, 0}, {1023, 0}, {0, 767}, {1023, 767}})
+        EXPECT_TRUE(near(testsupport::screenPixel(x, y), 0xFF306090)) << x << ", " << y;
+    UINT width = 0, height = 0;
+    ASSERT_EQ(device->GetFrontBuffer(&width, &height, &picture), D3D_OK);
+    EXPECT_EQ(width, 800u);
+    EXPECT_EQ(height, 600u);
+    EXPECT_TRUE(near(picture.at(0), 0xFF306090));
+
+    ASSERT_EQ(device->Release(), 0u);
+    device = nullptr;
+    const RECT back = testsupport::serverRectangle(window);
+    EXPECT_EQ(back.left, 0);
+    EXPECT_EQ(back.top, 0);
+    EXPECT_EQ(back.right, 320);
+    EXPECT_EQ(back.bottom, 200);
 }
 
 TEST_F(D3D8Display, AMinimisedFullScreenDeviceIsLostUntilItIsMadeAgain)

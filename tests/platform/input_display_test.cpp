@@ -151,13 +151,15 @@ TEST_F(InputTest, ExclusiveMouseReportsRelativeMotionAndButtons)
     ASSERT_TRUE(xdotool("mousemove_relative -- 30 20 mousemove_relative -- 5 -8 mousedown 1 mousedown 3"));
     DIMOUSESTATE state{};
     LONG x = 0, y = 0;
+    HRESULT read = DI_OK;
     ASSERT_TRUE(pumpUntil([&] {
-        if (mouse->GetDeviceState(sizeof state, &state) != DI_OK)
+        if ((read = mouse->GetDeviceState(sizeof state, &state)) != DI_OK)
             return false;
         x += state.lX;
         y += state.lY;
         return x == 35 && y == 12 && state.rgbButtons[0] == 0x80 && state.rgbButtons[1] == 0x80;
-    })) << "motion (" << x << ", " << y << ")";
+    })) << "motion (" << x << ", " << y << "), buttons " << int{state.rgbButtons[0]} << " "
+        << int{state.rgbButtons[1]} << ", last read 0x" << std::hex << read;
     EXPECT_EQ(state.rgbButtons[2], 0);
 
     // Read again without motion: nothing moved since.
