@@ -2,6 +2,7 @@
 
 #include "core/kor.h"
 #include "foundation/dbgexception.h"
+#include "game/mkwgamedraw.h"
 #include "game/mkwgameids.h"
 #include "graphics/pxt.h"
 #include "graphics/pxttransform.h"
@@ -76,14 +77,7 @@ void MKWCircle::updateScaling()
 
 void MKWCircle::draw()
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(mRotation);
-    library->pushTransform(mScaling);
-    library->pushTransform(mTranslation);
-    library->drawModel(mModel);
-    library->popTransform();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({mRotation, mScaling, mTranslation}, [this] { graphicsLibrary()->drawModel(mModel); });
 }
 
 bool MKWCircle::invariant() const

@@ -3,6 +3,7 @@
 #include "core/kor.h"
 #include "foundation/dbgexception.h"
 #include "foundation/rndtool.h"
+#include "game/mkwgamedraw.h"
 #include "game/mkwgameids.h"
 #include "graphics/pxt.h"
 #include "graphics/pxttransform.h"
@@ -153,14 +154,7 @@ void MKWExplosion::tick(double, double frameTime)
 
 void MKWExplosion::draw()
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(mRotation);
-    library->pushTransform(mScaling);
-    library->pushTransform(mTranslation);
-    library->drawModel(mModel);
-    library->popTransform();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({mRotation, mScaling, mTranslation}, [this] { graphicsLibrary()->drawModel(mModel); });
 }
 
 std::vector<MKWExplosion*>& explosions()

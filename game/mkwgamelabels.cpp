@@ -2,6 +2,7 @@
 
 #include "core/kor.h"
 #include "foundation/dbgexception.h"
+#include "game/mkwgamedraw.h"
 #include "game/mkwgraphics.h"
 #include "graphics/pxt.h"
 #include "graphics/pxttext.h"
@@ -56,14 +57,7 @@ void MKWLabel::tick(double, double frameTime)
 
 void MKWLabel::draw()
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(mRotation);
-    library->pushTransform(mScaling);
-    library->pushTransform(mTranslation);
-    mGraphicsLabel->draw();
-    library->popTransform();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({mRotation, mScaling, mTranslation}, [this] { mGraphicsLabel->draw(); });
 }
 
 void addLabel(const std::string& text, const PXTColor& color, double lifetime, ECAEvent* beginEvent, ECAEvent* endEvent,

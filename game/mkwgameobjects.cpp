@@ -5,6 +5,7 @@
 #include "foundation/rndtool.h"
 #include "game/mkwevent.h"
 #include "game/mkwgamecircle.h"
+#include "game/mkwgamedraw.h"
 #include "game/mkwgameids.h"
 #include "game/mkwgraphics.h"
 #include "graphics/pxt.h"
@@ -63,12 +64,7 @@ int pillColor(int effectID)
 
 void drawScaledSprite(PXTTransform* scaling, PXTTransform* translation, PXTSprite* sprite)
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(scaling);
-    library->pushTransform(translation);
-    sprite->draw();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({scaling, translation}, [sprite] { sprite->draw(); });
 }
 } // namespace
 
@@ -279,14 +275,7 @@ void MKWBlob::tick(double, double frameTime)
 
 void MKWBlob::draw()
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(mRotation);
-    library->pushTransform(mScaling);
-    library->pushTransform(mTranslation);
-    mSprite->draw();
-    library->popTransform();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({mRotation, mScaling, mTranslation}, [this] { mSprite->draw(); });
 }
 
 double blobRadius(int sizeID)

@@ -3,6 +3,7 @@
 #include "core/kor.h"
 #include "foundation/dbgexception.h"
 #include "foundation/rndtool.h"
+#include "game/mkwgamedraw.h"
 #include "game/mkwgameids.h"
 #include "game/mkwgraphics.h"
 #include "game/mkwinput.h"
@@ -122,12 +123,7 @@ void turnScenery()
 
 void drawScenery()
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(fScenery.scaling);
-    library->pushTransform(fScenery.rotation);
-    fScenery.sprite->draw();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({fScenery.scaling, fScenery.rotation}, [] { fScenery.sprite->draw(); });
 }
 
 void openScoreLabel()
@@ -159,12 +155,7 @@ void updateScoreLabel()
 
 void drawScoreLabel()
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(fScoreLabel.scaling);
-    library->pushTransform(fScoreLabel.translation);
-    fScoreLabel.label->draw();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({fScoreLabel.scaling, fScoreLabel.translation}, [] { fScoreLabel.label->draw(); });
 }
 
 const PXTLabel& scoreLabel()
@@ -319,14 +310,7 @@ void placeCursor(const PXTVector& position)
 
 void drawCursor()
 {
-    PXTLibrary* library = graphicsLibrary();
-    library->pushTransform(fCursor.rotation);
-    library->pushTransform(fCursor.scaling);
-    library->pushTransform(fCursor.translation);
-    library->drawModel(fCursor.model);
-    library->popTransform();
-    library->popTransform();
-    library->popTransform();
+    drawTransformed({fCursor.rotation, fCursor.scaling, fCursor.translation}, [] { graphicsLibrary()->drawModel(fCursor.model); });
 }
 
 PXTStream* cursorStream()
