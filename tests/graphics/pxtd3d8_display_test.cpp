@@ -5,7 +5,6 @@
 #include "graphics/pxttransform.h"
 #include "platform/sdl/d3d8hook.h"
 #include "tests/platform/displayfixture.h"
-#include "tests/platform/mesadriver.h"
 #include "tests/platform/nearcolour.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +74,6 @@ protected:
         ASSERT_NE(window, nullptr);
         library = openPXT(1, &window);
         library->open(fullScreen800());
-        testsupport::keepTheDriverLoaded();
         space = library->createSpace(-800, 800, -600, 600);
         frames = library->createTexture(frameSheet());
         glyphs = library->createTexture(fontSheet());

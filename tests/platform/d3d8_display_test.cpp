@@ -3,7 +3,6 @@
 #include "platform/sdl/d3d8hook.h"
 #include "tests/platform/displayfixture.h"
 #include "tests/platform/fullscreenparameters.h"
-#include "tests/platform/mesadriver.h"
 #include "tests/platform/nearcolour.h"
 #include "tests/platform/screenshot.h"
 
@@ -63,7 +62,6 @@ protected:
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
         ASSERT_EQ(createDevice(), D3D_OK);
-        testsupport::keepTheDriverLoaded();
     }
 
     void TearDown() override
