@@ -154,13 +154,16 @@ struct ScoreLine
     std::int32_t score;
 };
 
-// A name line up to its line break; characters beyond the limit are read and dropped.
+// A name line up to its line break, LF or CR LF; a CR before anything else is part of the name.
+// Characters beyond the limit are read and dropped.
 std::string readNameLine(std::istream& file)
 {
     std::string name;
     char character = '\0';
     while (file.get(character) && character != '\n')
     {
+        if (character == '\r' && file.peek() == '\n')
+            continue;
         if (name.size() < NAME_LENGTH_LIMIT)
             name += character;
     }

@@ -68,6 +68,28 @@ TEST_F(ScoreTable, SortsWhatItReadsAndAcceptsLooseScoreLines)
     closeScoreTable();
 }
 
+// A CR before a line break belongs to the line break; any other CR is part of the name.
+TEST_F(ScoreTable, ReadsCarriageReturnLineFeedAsALineBreakAndRewritesLineFeeds)
+{
+    std::string crlf;
+    for (const char c : TEN_RECORDS.substr(0, TEN_RECORDS.rfind("Ivy")))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeText(scoreFile(), crlf + "I\rvy\r\n2000\r\n" + "Jo\r\r\n1000\r\n");
+    loadScoreTable();
+    EXPECT_THAT(namesAndScores(),
+                ElementsAre(Pair("Ada", 10000), Pair("Bo", 9000), Pair("Cy", 8000), Pair("Di", 7000), Pair("Ed", 6000),
+                            Pair("Flo", 5000), Pair("Gus", 4000), Pair("Hal", 3000), Pair("I\rvy", 2000),
+                            Pair("Jo\r", 1000)));
+    EXPECT_EQ(scoreTable().front()->nameLabel()->text(), "Ada");
+
+    addHighscore("Kim", 5000);
+    const std::string written = readText(scoreFile());
+    EXPECT_EQ(written, tableText({{"Ada", 10000}, {"Bo", 9000}, {"Cy", 8000}, {"Di", 7000}, {"Ed", 6000},
+                                  {"Flo", 5000}, {"Kim", 5000}, {"Gus", 4000}, {"Hal", 3000}, {"I\rvy", 2000}}));
+    EXPECT_EQ(written.find("\r\n"), std::string::npos);
+    closeScoreTable();
+}
+
 TEST_F(ScoreTable, KeepsTheFirst255CharactersOfALongName)
 {
     const std::string longName(300, 'x');
