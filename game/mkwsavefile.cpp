@@ -63,11 +63,18 @@ void syncFolderOf(const std::filesystem::path& file)
     close(descriptor);
 }
 
+// The text of a regular file; nothing is read from anything else.
 bool readWhole(const std::filesystem::path& file, std::string& text)
 {
-    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
+    struct stat status{};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        close(descriptor);
+        return false;
+    }
     char buffer[4096];
     ssize_t count = 0;
     while ((count = read(descriptor, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR))
