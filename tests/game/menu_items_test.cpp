@@ -5,7 +5,6 @@
 #include "game/mkwgraphics.h"
 #include "game/mkwinput.h"
 #include "game/mkwmenu.h"
-#include "game/mkwtrace.h"
 #include "graphics/pxttext.h"
 #include "platform/fake/faked3d8.h"
 #include "platform/fake/fakeinput.h"
@@ -87,26 +86,18 @@ TEST_F(MenuItems, ResolutionItemsSwitchTheDisplayConfiguration)
 class MenuOnASmallDisplay : public MenuItems
 {
 protected:
-    MenuOnASmallDisplay() { modes = {{640, 480, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_X8R8G8B8}}; }
-
-    void scriptPlatform() override
-    {
-        MenuItems::scriptPlatform();
-        fake::d3d8().adapters.front().desktop = {800, 600, 60, D3DFMT_X8R8G8B8};
-    }
+    MenuOnASmallDisplay() { useSmallDisplay(); }
 
     void TearDown() override
     {
-        while (!traceLinesAreEmpty())
-            popTraceLine();
+        clearTraceLines();
         MenuItems::TearDown();
     }
 };
 
 TEST_F(MenuOnASmallDisplay, HighResolutionIsRefusedAndTheGameGoesOn)
 {
-    while (!traceLinesAreEmpty())
-        popTraceLine();
+    clearTraceLines();
     press({ESC, RET, DOWN, DOWN});
     ASSERT_TRUE(isBright("HIGH RESOLUTION"));
     const std::size_t opened = fake::d3d8().presentations.size();

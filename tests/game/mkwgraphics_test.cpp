@@ -1,5 +1,4 @@
 #include "game/mkwgraphics.h"
-#include "game/mkwtrace.h"
 #include "graphics/pxtsprite.h"
 #include "graphics/pxttext.h"
 #include "tests/game/graphicsfixture.h"
@@ -209,17 +208,11 @@ TEST_F(GraphicsModule, ChangesTheDevice)
 class SmallDisplay : public GraphicsModule
 {
 protected:
-    void scriptPlatform() override
-    {
-        modes = {{640, 480, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_X8R8G8B8}};
-        GraphicsModule::scriptPlatform();
-        fake::d3d8().adapters.front().desktop = {800, 600, 60, D3DFMT_X8R8G8B8};
-    }
+    SmallDisplay() { useSmallDisplay(); }
 
     void TearDown() override
     {
-        while (!traceLinesAreEmpty())
-            popTraceLine();
+        clearTraceLines();
         GraphicsModule::TearDown();
     }
 };
@@ -227,8 +220,7 @@ protected:
 TEST_F(SmallDisplay, AModeTheDisplayLacksKeepsTheOpenDevice)
 {
     openGraphics();
-    while (!traceLinesAreEmpty())
-        popTraceLine();
+    clearTraceLines();
     PXTDevice* open = currentDevice();
     const int created = createdDevices();
     const std::size_t calls = fake::d3d8().calls.size();
@@ -277,7 +269,6 @@ protected:
     void scriptPlatform() override
     {
         GraphicsFixture::scriptPlatform();
-        fake::d3d8().adapters.front().desktop = desktop;
         if (withReference)
             fake::d3d8().adapters.front().refCaps = fake::d3d8().adapters.front().halCaps;
         if (withSecondAdapter)
@@ -291,7 +282,6 @@ protected:
         return failure.text == "no failure" ? text : failure.text;
     }
 
-    D3DDISPLAYMODE desktop{1024, 768, 60, D3DFMT_X8R8G8B8};
     bool withReference = false;
     bool withSecondAdapter = false;
 };
