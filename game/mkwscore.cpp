@@ -153,7 +153,7 @@ struct ScoreLine
     std::int32_t score;
 };
 
-// A name line up to its line break, LF or CR LF; a CR before anything else is part of the name.
+// A name line up to its line break, LF or CR LF; a CR that no LF follows is part of the name.
 // Characters beyond the limit are read and dropped.
 std::string readNameLine(std::istream& file)
 {
