@@ -290,9 +290,14 @@ void burstBlob(MKWBlob& blob)
 
 void burstAllBlobs()
 {
+    // The halves of these splits join the list but not the copy; blobs killed earlier in the tick
+    // are left as they are.
     const std::vector<MKWBlob*> copy = blobs();
     for (MKWBlob* blob : copy)
-        burstBlob(*blob);
+    {
+        if (blob->alive())
+            burstBlob(*blob);
+    }
 }
 
 void applyPillEffect(MKWPill& pill, MKWGameObject&)

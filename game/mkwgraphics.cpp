@@ -2,12 +2,14 @@
 
 #include "core/kor.h"
 #include "foundation/dbgexception.h"
+#include "game/mkwtrace.h"
 #include "graphics/pxtsprite.h"
 #include "graphics/pxttext.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -142,6 +144,33 @@ bool accepts(const DeviceRecord& record, const PXTDevice& device)
            device.width() / record.aspectWidth * record.aspectHeight == device.height();
 }
 
+const DeviceRecord& deviceRecord(int deviceID)
+{
+    DBG_ASSERT((MKWDevices::MIN_DEVICE_ID < deviceID) && (deviceID < MKWDevices::MAX_DEVICE_ID));
+    int i = 0;
+    while (i < DEVICE_RECORD_COUNT && DEVICE_RECORDS[i].deviceID != deviceID)
+        ++i;
+    DBG_ASSERT("DeviceRecord found." && (i < DEVICE_RECORD_COUNT));
+    return DEVICE_RECORDS[i];
+}
+
+// The index of the first configuration that the record accepts; the count of them when none does.
+int acceptedModeIndex(const DeviceRecord& record, const std::vector<PXTDevice*>& devices)
+{
+    const int count = static_cast<int>(devices.size());
+    int i = 0;
+    while (i < count && !accepts(record, *devices[i]))
+        ++i;
+    return i;
+}
+
+std::string modeText(const DeviceRecord& record)
+{
+    if (record.screenMode == PXTDevice::WINDOWED)
+        return "Windowed display mode";
+    return "Display mode " + std::to_string(record.minimumWidth) + "x" + std::to_string(record.minimumHeight);
+}
+
 void openDeviceByID(int deviceID)
 {
     PXTDevice* device = findDeviceMode(deviceID);
@@ -272,18 +301,10 @@ std::vector<PXTDevice*> listDisplayModes()
 
 PXTDevice* findDeviceMode(int deviceID)
 {
-    DBG_ASSERT((MKWDevices::MIN_DEVICE_ID < deviceID) && (deviceID < MKWDevices::MAX_DEVICE_ID));
-    int i = 0;
-    while (i < DEVICE_RECORD_COUNT && DEVICE_RECORDS[i].deviceID != deviceID)
-        ++i;
-    DBG_ASSERT("DeviceRecord found." && (i < DEVICE_RECORD_COUNT));
-    const DeviceRecord& record = DEVICE_RECORDS[i];
-
+    const DeviceRecord& record = deviceRecord(deviceID);
     const std::vector<PXTDevice*> devices = listDisplayModes();
     const int DEVICE_COUNT = static_cast<int>(devices.size());
-    i = 0;
-    while (i < DEVICE_COUNT && !accepts(record, *devices[i]))
-        ++i;
+    const int i = acceptedModeIndex(record, devices);
     DBG_ASSERT("Device found." && (i < DEVICE_COUNT));
     return devices[i];
 }
@@ -303,6 +324,15 @@ void reopenDevice()
 
 void changeDevice(int deviceID)
 {
+    DBG_ASSERT(deviceIsOpen());
+    // Looked up before the close, so that a mode the display lacks leaves the open one as it is.
+    const DeviceRecord& record = deviceRecord(deviceID);
+    const std::vector<PXTDevice*> devices = listDisplayModes();
+    if (acceptedModeIndex(record, devices) == static_cast<int>(devices.size()))
+    {
+        postTraceLine(modeText(record) + " not available.");
+        return;
+    }
     closeLibraryDevice();
     fitWindowFor(deviceID);
     openDeviceByID(deviceID);

@@ -35,7 +35,8 @@ void closeDevice();
 // Opens the configuration of the last device ID again, looked up anew.
 void reopenDevice();
 // Closes the device and opens that of another device ID; the window moves to (0, 0, 800, 600)
-// for device 1.
+// for device 1. When the display has no configuration for the ID, the open device stays and a
+// trace line says so.
 void changeDevice(int deviceID);
 // The open configuration; valid until the next close of the device.
 PXTDevice* currentDevice();

@@ -7,6 +7,7 @@
 #include "game/mkwevent.h"
 #include "game/mkwgraphics.h"
 #include "game/mkwinput.h"
+#include "game/mkwsavefile.h"
 #include "game/mkwscorecounter.h"
 #include "game/mkwscroll.h"
 #include "game/mkwtimer.h"
@@ -16,10 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace
@@ -32,8 +33,6 @@ constexpr float SCORE_COLUMN_X = NAME_COLUMN_X + 600.0f;
 constexpr float PLATE_MARGIN = 40.0f;
 
 constexpr const char* SCORE_FILE_NAME = "highscores.txt";
-// Written whole, then renamed over the table's file.
-constexpr const char* TEMPORARY_SCORE_FILE_NAME = "highscores.txt.tmp";
 constexpr std::size_t NAME_LENGTH_LIMIT = 255;
 const std::string ANONYMOUS_NAME = "Anonymous";
 
@@ -154,13 +153,16 @@ struct ScoreLine
     std::int32_t score;
 };
 
-// A name line up to its line break; characters beyond the limit are read and dropped.
+// A name line up to its line break, LF or CR LF; a CR that no LF follows is part of the name.
+// Characters beyond the limit are read and dropped.
 std::string readNameLine(std::istream& file)
 {
     std::string name;
     char character = '\0';
     while (file.get(character) && character != '\n')
     {
+        if (character == '\r' && file.peek() == '\n')
+            continue;
         if (name.size() < NAME_LENGTH_LIMIT)
             name += character;
     }
@@ -310,21 +312,13 @@ void addHighscore(const std::string& name, std::int32_t score)
 void saveScoreTable()
 {
     DBG_ASSERT(fSCORE_RECORD_COUNT == fScoreRecordVector.size());
-    std::ofstream file(TEMPORARY_SCORE_FILE_NAME, std::ios::out | std::ios::trunc);
-    DBG_ASSERT(file.is_open());
+    std::string text;
     for (const MKWScoreRecord* record : fScoreRecordVector)
-        file << record->name() << std::endl << record->score() << std::endl;
-    file.close();
+        text += record->name() + "\n" + std::to_string(record->score()) + "\n";
     // A failed write is not reported; the last table stays in place.
-    if (!file)
-    {
-        std::remove(TEMPORARY_SCORE_FILE_NAME);
-        return;
-    }
-    const bool replaced = std::rename(TEMPORARY_SCORE_FILE_NAME, SCORE_FILE_NAME) == 0;
-    if (!replaced)
-        std::remove(TEMPORARY_SCORE_FILE_NAME);
-    DBG_ASSERT(replaced);
+    const MKWSaveResult result = saveTextFile(SCORE_FILE_NAME, text);
+    DBG_ASSERT(result != MKWSaveResult::NOT_OPENED);
+    DBG_ASSERT(result != MKWSaveResult::NOT_RENAMED);
 }
 
 void drawScoreTable()

@@ -1,6 +1,6 @@
 #pragma once
 
-// The player's score.
+// The player's score; it stays within the 32-bit range, held at its ends.
 
 #include <cstdint>
 

@@ -145,6 +145,9 @@ void parseImageFile(const std::uint8_t* memory, std::size_t memorySize, PXTImage
     DBG_ASSERT("Valid file size." && fileSize <= memorySize);
 
     image.resize(columnCount, rowCount);
+    // Rows without columns hold no pixels: there is nothing to walk.
+    if (0 == columnCount)
+        return;
     for (std::int32_t row = 0; row < rowCount; ++row)
     {
         for (std::int32_t column = 0; column < columnCount; ++column)

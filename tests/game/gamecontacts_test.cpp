@@ -287,8 +287,47 @@ TEST_F(PlayContacts, BurstAllBlobsBurstsEveryListedBlobButNotTheHalves)
     EXPECT_EQ(blobs().size(), 4u);
     EXPECT_FALSE(blobs()[0]->alive());
     EXPECT_TRUE(blobs()[2]->alive());
-    EXPECT_EQ(scoreCounter().value(), 1100) << "a blob killed earlier is burst again";
-    EXPECT_EQ(labels().size(), 2u);
+    EXPECT_EQ(scoreCounter().value(), 1000) << "a blob killed earlier is not burst again";
+    EXPECT_EQ(labels().size(), 1u);
+}
+
+// A medium blob dies earlier in the tick and leaves two small halves; then a shot pill bursts every
+// blob: the halves burst, the dead blob does not split, explode or score again.
+TEST_F(PlayContacts, BurstAllBlobsAfterAKillInTheSameTickBurstsOnlyTheLiving)
+{
+    const struct
+    {
+        const char* how;
+        bool byBullet;
+        int points;
+    } cases[] = {{"burst by a bullet", true, 500 + 2 * 100}, {"reached the shield", false, 2 * 100}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        clearBlobs();
+        clearBullets();
+        clearPills();
+        clearLabels();
+        clearExplosions();
+        scoreCounter().reset();
+        forgetPlays();
+        MKWBlob& blob = addBlob(2, 3, {300, 0}, {0, 50});
+        if (c.byBullet)
+            handleBounce(addBullet(3, {250, 0}, {1000, 0}), blob);
+        else
+            handleOverlap(shield(), blob);
+        ASSERT_FALSE(blob.alive());
+        ASSERT_EQ(blobs().size(), 3u);
+        const std::size_t explosionsBefore = explosions().size();
+
+        applyPillEffect(addPill(26), addBullet(1, {0, 0}));
+        EXPECT_EQ(blobs().size(), 3u) << "small halves leave no blobs, the dead one no new halves";
+        EXPECT_TRUE(std::none_of(blobs().begin(), blobs().end(), [](const MKWBlob* b) { return b->alive(); }));
+        EXPECT_EQ(explosions().size(), explosionsBefore + 2);
+        EXPECT_EQ(plays("blobexplosion.wav"), 3);
+        EXPECT_EQ(scoreCounter().value(), c.points);
+        EXPECT_EQ(labels().size(), c.byBullet ? 3u : 2u);
+    }
 }
 
 TEST_F(PlayContacts, BouncesSoundWhenTheVelocitiesMeetAtFortyFiveDegreesOrMore)

@@ -1,6 +1,8 @@
 #include "tests/game/menu_fixture.h"
 
 #include "core/kor.h"
+#include "game/mkwevent.h"
+#include "game/mkwgraphics.h"
 #include "game/mkwinput.h"
 #include "game/mkwmenu.h"
 #include "graphics/pxttext.h"
@@ -78,6 +80,54 @@ TEST_F(MenuItems, ResolutionItemsSwitchTheDisplayConfiguration)
         EXPECT_EQ(drawFrame().size(), 3u) << "the page draws on the new device";
         closeMenuNow();
     }
+}
+
+// A display smaller than 1024 x 768 offers no high resolution.
+class MenuOnASmallDisplay : public MenuItems
+{
+protected:
+    MenuOnASmallDisplay() { useSmallDisplay(); }
+
+    void TearDown() override
+    {
+        clearTraceLines();
+        MenuItems::TearDown();
+    }
+};
+
+TEST_F(MenuOnASmallDisplay, HighResolutionIsRefusedAndTheGameGoesOn)
+{
+    clearTraceLines();
+    press({ESC, RET, DOWN, DOWN});
+    ASSERT_TRUE(isBright("HIGH RESOLUTION"));
+    const std::size_t opened = fake::d3d8().presentations.size();
+    PXTDevice* device = currentDevice();
+    const int selected = selections();
+    const std::vector<DrawnLine> before = drawFrame();
+
+    press(RET);
+    EXPECT_EQ(fake::d3d8().presentations.size(), opened) << "no device was opened";
+    EXPECT_EQ(currentDevice(), device);
+    EXPECT_EQ(graphicsLibrary()->activeDevice(), device);
+    EXPECT_EQ(device->width(), 800);
+    EXPECT_EQ(selections(), selected + 1);
+    ASSERT_FALSE(traceLinesAreEmpty());
+    EXPECT_EQ(frontTraceLine(), "Display mode 1024x768 not available.");
+
+    // The same page of the same three items, the chosen one highlighted.
+    EXPECT_TRUE(isBright("HIGH RESOLUTION"));
+    EXPECT_FALSE(isBright("MEDIUM RESOLUTION"));
+    const std::vector<DrawnLine> after = drawFrame();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].length, before[i].length) << i;
+    EXPECT_EQ(std::count(watched().begin(), watched().end(), QUIT_EVENT), 0);
+
+    // The modes the display has still switch.
+    press({KEY_UP, KEY_UP, RET});
+    ASSERT_EQ(fake::d3d8().presentations.size(), opened + 1);
+    EXPECT_EQ(fake::d3d8().presentations.back().BackBufferWidth, 640u);
+    closeMenuNow();
 }
 
 TEST_F(MenuItems, SoundEffectsItemSwitchesTheEffects)

@@ -190,14 +190,63 @@ TEST_F(GraphicsModule, ChangesTheDevice)
     EXPECT_THAT((std::vector<int>{window.left(), window.top(), window.width(), window.height()}),
                 ElementsAre(0, 0, 800, 600));
 
-    // Closed, then refused: the last device opens again.
+    // Refused before the close: the device stays open.
     EXPECT_EQ(failureOf([] { changeDevice(5); }).text,
               "(MKWDevices::MIN_DEVICE_ID < deviceID) && (deviceID < MKWDevices::MAX_DEVICE_ID)");
-    EXPECT_EQ(graphicsLibrary()->activeDevice(), nullptr);
+    EXPECT_EQ(graphicsLibrary()->activeDevice(), currentDevice());
+
+    // Closed after a loss: the last device opens again.
+    closeDevice();
     coreWindow()->setRectangle(KORRectangle(10, 10, 320, 200));
     reopenDevice();
     EXPECT_EQ(describe(currentDevice()), "1024x768@60 windowed format 1");
     EXPECT_EQ(coreWindow()->rectangle().width(), 800) << "the window is fitted again";
+}
+
+// The display offers nothing of 1024 x 768 or more: the high resolution is refused with a trace
+// line and the medium one stays open, as it was.
+class SmallDisplay : public GraphicsModule
+{
+protected:
+    SmallDisplay() { useSmallDisplay(); }
+
+    void TearDown() override
+    {
+        clearTraceLines();
+        GraphicsModule::TearDown();
+    }
+};
+
+TEST_F(SmallDisplay, AModeTheDisplayLacksKeepsTheOpenDevice)
+{
+    openGraphics();
+    clearTraceLines();
+    PXTDevice* open = currentDevice();
+    const int created = createdDevices();
+    const std::size_t calls = fake::d3d8().calls.size();
+
+    changeDevice(4);
+    EXPECT_EQ(currentDevice(), open);
+    EXPECT_EQ(graphicsLibrary()->activeDevice(), open);
+    EXPECT_EQ(describe(currentDevice()), "800x600@60 format 1");
+    EXPECT_EQ(createdDevices(), created) << "neither closed nor opened";
+    EXPECT_EQ(fake::d3d8().live.devices, 1);
+    EXPECT_EQ(fake::d3d8().live.textures, 11);
+    ASSERT_FALSE(traceLinesAreEmpty());
+    EXPECT_EQ(frontTraceLine(), "Display mode 1024x768 not available.");
+    popTraceLine();
+    EXPECT_TRUE(traceLinesAreEmpty());
+    EXPECT_EQ(fake::d3d8().calls.size(), calls) << "the device is not touched";
+
+    // The device ID stays that of the open device: a reset after a loss reopens it.
+    closeDevice();
+    reopenDevice();
+    EXPECT_EQ(describe(currentDevice()), "800x600@60 format 1");
+
+    // The modes it has still switch.
+    changeDevice(2);
+    EXPECT_EQ(describe(currentDevice()), "640x480@60 format 1");
+    EXPECT_TRUE(traceLinesAreEmpty());
 }
 
 TEST(GraphicsModuleStart, ReopenBeforeAnyOpenNamesTheDeviceID)
@@ -220,7 +269,6 @@ protected:
     void scriptPlatform() override
     {
         GraphicsFixture::scriptPlatform();
-        fake::d3d8().adapters.front().desktop = desktop;
         if (withReference)
             fake::d3d8().adapters.front().refCaps = fake::d3d8().adapters.front().halCaps;
         if (withSecondAdapter)
@@ -234,7 +282,6 @@ protected:
         return failure.text == "no failure" ? text : failure.text;
     }
 
-    D3DDISPLAYMODE desktop{1024, 768, 60, D3DFMT_X8R8G8B8};
     bool withReference = false;
     bool withSecondAdapter = false;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace
@@ -72,5 +74,40 @@ TEST(ScoreCounter, AddsAndResets)
     EXPECT_EQ(scoreCounter().value(), 150);
     counter.reset();
     EXPECT_EQ(scoreCounter().value(), 0);
+}
+
+TEST(ScoreCounter, HoldsAtTheEndsOfTheRange)
+{
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+    const struct
+    {
+        std::int32_t start;
+        std::int32_t points;
+        std::int32_t expected;
+    } cases[] = {
+        {MAX - 100, 100, MAX},  // reaches the top exactly
+        {MAX - 100, 101, MAX},  // one beyond
+        {MAX, 15000, MAX},      // a pill at the top
+        {MAX, MAX, MAX},
+        {MAX, -1000, MAX - 1000}, // and down again
+        {MIN + 100, -100, MIN},
+        {MIN + 100, -101, MIN},
+        {MIN, -15000, MIN},
+        {MIN, MIN, MIN},
+        {MIN, 1000, MIN + 1000},
+        {MAX, MIN, -1},
+        {MIN, MAX, -1},
+    };
+    MKWScoreCounter& counter = scoreCounter();
+    for (const auto& c : cases)
+    {
+        counter.reset();
+        counter.add(c.start);
+        ASSERT_EQ(counter.value(), c.start);
+        counter.add(c.points);
+        EXPECT_EQ(counter.value(), c.expected) << c.start << " + " << c.points;
+    }
+    counter.reset();
 }
 } // namespace

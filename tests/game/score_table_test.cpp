@@ -6,6 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 using testing::ElementsAre;
@@ -65,6 +72,28 @@ TEST_F(ScoreTable, SortsWhatItReadsAndAcceptsLooseScoreLines)
                             Pair("Low", -5), Pair("Small", -2147483648)));
     EXPECT_EQ(scoreTable().back()->scoreLabel()->text(), "-2147483648p.");
     EXPECT_EQ(scoreTable().back()->rankLabel()->text(), "10.");
+    closeScoreTable();
+}
+
+// A CR before a line break belongs to the line break; any other CR is part of the name.
+TEST_F(ScoreTable, ReadsCarriageReturnLineFeedAsALineBreakAndRewritesLineFeeds)
+{
+    std::string crlf;
+    for (const char c : TEN_RECORDS.substr(0, TEN_RECORDS.rfind("Ivy")))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeText(scoreFile(), crlf + "I\rvy\r\n2000\r\n" + "Jo\r\r\n1000\r\n");
+    loadScoreTable();
+    EXPECT_THAT(namesAndScores(),
+                ElementsAre(Pair("Ada", 10000), Pair("Bo", 9000), Pair("Cy", 8000), Pair("Di", 7000), Pair("Ed", 6000),
+                            Pair("Flo", 5000), Pair("Gus", 4000), Pair("Hal", 3000), Pair("I\rvy", 2000),
+                            Pair("Jo\r", 1000)));
+    EXPECT_EQ(scoreTable().front()->nameLabel()->text(), "Ada");
+
+    addHighscore("Kim", 5000);
+    const std::string written = readText(scoreFile());
+    EXPECT_EQ(written, tableText({{"Ada", 10000}, {"Bo", 9000}, {"Cy", 8000}, {"Di", 7000}, {"Ed", 6000},
+                                  {"Flo", 5000}, {"Kim", 5000}, {"Gus", 4000}, {"Hal", 3000}, {"I\rvy", 2000}}));
+    EXPECT_EQ(written.find("\r\n"), std::string::npos);
     closeScoreTable();
 }
 
@@ -157,30 +186,159 @@ TEST_F(ScoreTable, ANewEntryIsPlacedAndTheFileRewrittenWhole)
     closeScoreTable();
 }
 
+// The fixture's table after Kim enters with 5000.
+const std::string WITH_KIM = tableText({{"Ada", 10000}, {"Bo", 9000}, {"Cy", 8000}, {"Di", 7000}, {"Ed", 6000},
+                                        {"Flo", 5000}, {"Kim", 5000}, {"Gus", 4000}, {"Hal", 3000}, {"Ivy", 2000}});
+
+// Files of this process cannot grow beyond the size while it lives: writes past it fail.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t size)
+    {
+        getrlimit(RLIMIT_FSIZE, &mPrevious);
+        rlimit limit = mPrevious;
+        limit.rlim_cur = std::min(size, mPrevious.rlim_max);
+        mHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit mPrevious{};
+    void (*mHandler)(int) = SIG_DFL;
+};
+
+ino_t inodeOf(const std::filesystem::path& path)
+{
+    struct stat status{};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
 TEST_F(ScoreTable, AFailedRewriteLeavesTheLastTableInPlace)
 {
     loadScoreTable();
-    // The temporary file cannot be made: reported, the table's file untouched.
-    std::filesystem::create_directory(workingFolder() / "highscores.txt.tmp");
-    const Failure failure = failureOf([] { addHighscore("Kim", 5000); });
-    EXPECT_EQ(failure.text, "file.is_open()");
-    EXPECT_EQ(failure.fileName, "mkwscore.cpp");
-    EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
-    std::filesystem::remove(workingFolder() / "highscores.txt.tmp");
-
-    // The disk fills while the table is written: the old file stays whole, no temporary is left.
-    if (std::filesystem::exists("/dev/full"))
+    const std::filesystem::path temporary = workingFolder() / "highscores.txt.tmp";
+    // The disk fills while the new table is written, in a temporary file or, where no temporary
+    // file can be made (a folder holds its name), in the table's file itself.
+    for (const bool inPlace : {false, true})
     {
-        std::filesystem::create_symlink("/dev/full", workingFolder() / "highscores.txt.tmp");
-        EXPECT_EQ(failureOf([] { addHighscore("Lee", 6000); }).text, "no failure");
+        SCOPED_TRACE(inPlace ? "in place" : "temporary file");
+        if (inPlace)
+            std::filesystem::create_directory(temporary);
+        {
+            const FileSizeLimit limit(TEN_RECORDS.size());
+            EXPECT_EQ(failureOf([] { addHighscore("Lee", 6000); }).text, "no failure");
+        }
         EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
-        EXPECT_FALSE(std::filesystem::is_symlink(workingFolder() / "highscores.txt.tmp"));
-        EXPECT_EQ(scoreTable()[5]->name(), "Lee") << "the table in memory keeps the entry";
+        EXPECT_EQ(std::filesystem::file_size(scoreFile()), TEN_RECORDS.size());
+        EXPECT_EQ(std::filesystem::is_directory(temporary), inPlace) << "no temporary file is left";
+        EXPECT_EQ(std::filesystem::exists(temporary), inPlace);
+        std::filesystem::remove(temporary);
     }
+    EXPECT_EQ(scoreTable()[5]->name(), "Lee") << "the table in memory keeps the entry";
 
-    // The next entry writes the whole table.
+    // A temporary file left by an earlier save is replaced; the next entry writes the whole table.
+    writeText(temporary, "left over");
     addHighscore("Max", 1);
     EXPECT_EQ(readText(scoreFile()).substr(0, 4), "Ada\n");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+
+    // Neither a temporary file nor the table's file can be opened: reported, nothing is written.
+    std::filesystem::create_directory(temporary);
+    std::filesystem::remove(scoreFile());
+    std::filesystem::create_directory(scoreFile());
+    const Failure failure = failureOf([] { addHighscore("Kim", 5000); });
+    EXPECT_EQ(failure.text, "result != MKWSaveResult::NOT_OPENED");
+    EXPECT_EQ(failure.fileName, "mkwscore.cpp");
+    EXPECT_TRUE(std::filesystem::is_empty(scoreFile()));
+    closeScoreTable();
+}
+
+// The table is saved into the file its name stands for, which keeps its mode; the name stays a link.
+TEST_F(ScoreTable, IsSavedThroughLinksKeepingTheMode)
+{
+    const std::filesystem::path shared = workingFolder() / "shared";
+    std::filesystem::create_directory(shared);
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::filesystem::path, std::filesystem::path>> links; // link, target
+        std::filesystem::path file;
+        std::filesystem::perms mode;
+    } cases[] = {
+        {"a plain file", {}, "highscores.txt", std::filesystem::perms(0600)},
+        {"a relative link", {{"highscores.txt", "shared/table.txt"}}, "shared/table.txt",
+         std::filesystem::perms(0640)},
+        {"a chain of links, one absolute, one relative",
+         {{"highscores.txt", workingFolder() / "shared" / "link"}, {"shared/link", "table.txt"}},
+         "shared/table.txt", std::filesystem::perms(0664)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(scoreFile());
+        std::filesystem::remove_all(shared);
+        std::filesystem::create_directory(shared);
+        const std::filesystem::path file = workingFolder() / c.file;
+        writeText(file, TEN_RECORDS);
+        std::filesystem::permissions(file, c.mode);
+        for (const auto& [link, target] : c.links)
+            std::filesystem::create_symlink(target, workingFolder() / link);
+        const ino_t before = inodeOf(file);
+
+        loadScoreTable();
+        addHighscore("Kim", 5000);
+        closeScoreTable();
+
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(scoreFile())), !c.links.empty());
+        for (const auto& [link, target] : c.links)
+            EXPECT_EQ(std::filesystem::read_symlink(workingFolder() / link), target);
+        EXPECT_EQ(readText(file), WITH_KIM);
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::mask, c.mode);
+        EXPECT_NE(inodeOf(file), before) << "a new file was renamed over the old one";
+        EXPECT_FALSE(std::filesystem::exists(workingFolder() / "highscores.txt.tmp"));
+        EXPECT_FALSE(std::filesystem::exists(shared / "table.txt.tmp"));
+    }
+}
+
+TEST_F(ScoreTable, WhereNoTemporaryFileCanBeMadeItIsSavedInPlace)
+{
+    const std::filesystem::path temporary = workingFolder() / "highscores.txt.tmp";
+    std::filesystem::create_directory(temporary);
+    std::filesystem::permissions(scoreFile(), std::filesystem::perms(0640));
+    const ino_t before = inodeOf(scoreFile());
+    loadScoreTable();
+    addHighscore("Kim", 5000);
+    addHighscore("A longer name than any other", 100000);
+    closeScoreTable();
+    loadScoreTable();
+    EXPECT_EQ(scoreTable().front()->name(), "A longer name than any other");
+    EXPECT_EQ(scoreTable()[7]->name(), "Kim");
+    closeScoreTable();
+    EXPECT_EQ(inodeOf(scoreFile()), before);
+    EXPECT_EQ(std::filesystem::status(scoreFile()).permissions() & std::filesystem::perms::mask,
+              std::filesystem::perms(0640));
+    EXPECT_TRUE(std::filesystem::is_directory(temporary));
+}
+
+TEST_F(ScoreTable, AReadOnlyFolderWithAWritableTableIsSavedInPlace)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder; the in-place save is tested with a folder "
+                        "in the temporary file's place";
+    loadScoreTable();
+    std::filesystem::permissions(workingFolder(), std::filesystem::perms(0555));
+    const Failure failure = failureOf([] { addHighscore("Kim", 5000); });
+    std::filesystem::permissions(workingFolder(), std::filesystem::perms(0755));
+    EXPECT_EQ(failure.text, "no failure");
+    EXPECT_EQ(readText(scoreFile()), WITH_KIM);
     closeScoreTable();
 }
 

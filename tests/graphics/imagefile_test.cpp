@@ -73,12 +73,22 @@ TEST(ParseImageFile, ReadsCountsAndPixelsRowByRowFromTheTop)
 TEST(ParseImageFile, EmptyImageAndTrailingBytes)
 {
     PXTImage image;
-    image.resize(4, 4);
-    const Bytes empty = imageFile(0, 0);
-    parseImageFile(empty.data(), empty.size(), image);
-    EXPECT_EQ(image.columnCount(), 0);
-    EXPECT_EQ(image.rowCount(), 0);
-    EXPECT_TRUE(image.invariant());
+    // No pixels, however many empty rows or columns the header names: the header is the whole file.
+    const struct
+    {
+        std::int32_t columns;
+        std::int32_t rows;
+    } empties[] = {{0, 0}, {0, 0x7FFFFFFF}, {0x7FFFFFFF, 0}, {0, 1}};
+    for (const auto& e : empties)
+    {
+        image.resize(4, 4);
+        const Bytes empty = imageFile(static_cast<std::uint32_t>(e.columns), static_cast<std::uint32_t>(e.rows));
+        ASSERT_EQ(empty.size(), 16u);
+        parseImageFile(empty.data(), empty.size(), image);
+        EXPECT_EQ(image.columnCount(), e.columns);
+        EXPECT_EQ(image.rowCount(), e.rows);
+        EXPECT_TRUE(image.invariant()) << e.columns << " x " << e.rows;
+    }
 
     const Bytes trailing = imageFile(1, 1, {0x01, 0x02, 0x03, 0x04, 0xEE, 0xEE, 0xEE});
     parseImageFile(trailing.data(), trailing.size(), image);
