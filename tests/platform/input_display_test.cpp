@@ -104,6 +104,40 @@ TEST_F(InputTest, TypedTextArrivesInCodePage1252)
     EXPECT_THAT(characters, ElementsAre('x', '!', 0xE9, 0x80, '?'));
 }
 
+TEST_F(InputTest, LeftAltIsJudgedAtTheKeyThatMadeTheCharacter)
+{
+    // Everything is typed before the pump runs, so the keyboard's state then is the state after
+    // the last key, not the state when a character was typed.
+    struct Case
+    {
+        const char* typed;
+        Message last; // the last key message the typing makes
+        std::vector<WPARAM> characters;
+    };
+    const Case cases[] = {
+        {"key y", {WM_KEYUP, 'Y', 0}, {'y'}},
+        {"key a keydown Alt_L", {WM_SYSKEYDOWN, VK_MENU, 0}, {'a'}},
+        {"keydown Alt_L key x keyup Alt_L", {WM_SYSKEYUP, VK_MENU, 0}, {}},
+        {"keydown Alt_L key x keyup Alt_L key z", {WM_KEYUP, 'Z', 0}, {'z'}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        ASSERT_TRUE(xdotool(c.typed));
+        ASSERT_TRUE(pumpUntil([&] {
+            const std::vector<Message> keys = keyMessages();
+            return !keys.empty() && keys.back().message == c.last.message && keys.back().wParam == c.last.wParam;
+        }));
+        std::vector<WPARAM> characters;
+        for (const Message& m : messages)
+            if (m.message == WM_CHAR)
+                characters.push_back(m.wParam);
+        EXPECT_EQ(characters, c.characters);
+        ASSERT_TRUE(xdotool("keyup Alt_L"));
+    }
+}
+
 TEST_F(InputTest, HeldKeyRepeatsOneMessageAtATime)
 {
     ASSERT_TRUE(xdotool("keydown Escape sleep 0.8 keyup Escape"));
