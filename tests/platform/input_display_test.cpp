@@ -1,6 +1,7 @@
 #include "platform/dinput8.h"
 #include "platform/sdl/sdlwindow.h"
 #include "tests/platform/displayfixture.h"
+#include "tests/platform/otherclient.h"
 
 #include <gmock/gmock.h>
 
@@ -9,9 +10,11 @@
 
 namespace
 {
+using testing::Each;
 using testing::ElementsAre;
 using testsupport::DisplayTest;
 using testsupport::Message;
+using testsupport::OtherClient;
 using testsupport::xdotool;
 
 class InputTest : public DisplayTest
@@ -59,6 +62,12 @@ protected:
         mouse = openDevice(GUID_SysMouse, c_dfDIMouse, DISCL_FOREGROUND | DISCL_EXCLUSIVE | DISCL_NOWINKEY);
         DIPROPDWORD axes{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, DIPROPAXISMODE_REL};
         EXPECT_EQ(mouse->SetProperty(DIPROP_AXISMODE, &axes.diph), DI_OK);
+    }
+
+    // Reads the mouse until the condition holds of a read; false after 5 s or a failed read.
+    bool readUntil(DIMOUSESTATE& state, const std::function<bool()>& condition)
+    {
+        return pumpUntil([&] { return mouse->GetDeviceState(sizeof state, &state) == DI_OK && condition(); });
     }
 
     IDirectInput8A* input = nullptr;
@@ -208,6 +217,92 @@ TEST_F(InputTest, ExclusiveMouseReportsRelativeMotionAndButtons)
     EXPECT_EQ(mouse->Unacquire(), DI_OK);
     EXPECT_FALSE(SDL_GetRelativeMouseMode());
     EXPECT_EQ(mouse->Unacquire(), DI_NOEFFECT);
+}
+
+TEST_F(InputTest, ExclusiveMouseFollowsAPointerThatReportsWhereItIs)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    OtherClient watcher;
+    // xdotool's mousemove puts the pointer at a place, as a tablet or a remote desktop does; its
+    // mousemove_relative moves it by an amount, as a mouse does (the pointer may go further).
+    struct Step
+    {
+        const char* command;
+        bool relative;
+        LONG x, y; // the place, or the amount
+    };
+    const Step steps[] = {
+        {"mousemove 100 100", false, 100, 100},
+        {"mousemove 130 90", false, 130, 90},
+        {"mousemove 120 150 mousemove 60 40", false, 60, 40},
+        {"mousemove_relative -- 7 -3", true, 7, -3},
+        {"mousemove 250 170", false, 250, 170},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.command);
+        const XPoint before = watcher.pointer();
+        const LONG wantX = step.relative ? step.x : step.x - before.x;
+        const LONG wantY = step.relative ? step.y : step.y - before.y;
+        ASSERT_TRUE(xdotool(step.command));
+        DIMOUSESTATE state{};
+        LONG x = 0, y = 0;
+        EXPECT_TRUE(readUntil(state, [&] {
+            x += state.lX;
+            y += state.lY;
+            return x == wantX && y == wantY;
+        })) << "motion (" << x << ", " << y << "), wanted (" << wantX << ", " << wantY << ")";
+        // Nothing more comes of the same motion.
+        ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+        EXPECT_EQ(state.lX, 0);
+        EXPECT_EQ(state.lY, 0);
+    }
+}
+
+TEST_F(InputTest, ClickBetweenTwoReadsIsSeenByOneRead)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    ASSERT_TRUE(xdotool("click 1"));
+    DIMOUSESTATE state{};
+    ASSERT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0x80; }));
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+}
+
+TEST_F(InputTest, ButtonLetGoInAnotherProgramIsUpWhenTheFocusReturns)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    ASSERT_TRUE(xdotool("mousedown 1"));
+    DIMOUSESTATE state{};
+    ASSERT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0x80; }));
+
+    // Another program takes the focus, and the button is let go over its window.
+    OtherClient other;
+    other.openWindow(400, 300, 200, 100);
+    other.takeFocus();
+    const Message deactivated{WM_ACTIVATEAPP, 0, 0};
+    ASSERT_TRUE(pumpUntil([&] { return testing::Value(messages, testing::Contains(deactivated)); }));
+    ASSERT_TRUE(xdotool("mousemove 450 320 mouseup 1"));
+    ASSERT_TRUE(pumpUntil([&] { return other.sawButtonRelease(); }));
+
+    messages.clear();
+    ShowWindow(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(pumpUntil([] { return received(WM_ACTIVATE); }));
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    for (int read = 0; read < 3; ++read)
+    {
+        ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+        EXPECT_THAT(state.rgbButtons, Each(0)) << "read " << read;
+    }
+
+    // The next press is seen, and so is its release.
+    ASSERT_TRUE(xdotool("mousedown 1"));
+    EXPECT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0x80; }));
+    ASSERT_TRUE(xdotool("mouseup 1"));
+    EXPECT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0; }));
 }
 
 TEST_F(InputTest, ButtonsPastTheThirtySecondAreNotHeldAsOthers)
