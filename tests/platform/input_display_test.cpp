@@ -147,6 +147,30 @@ TEST_F(InputTest, LeftAltIsJudgedAtTheKeyThatMadeTheCharacter)
     }
 }
 
+TEST_F(InputTest, AltLetGoInAnotherProgramHoldsNoCharacterBack)
+{
+    // Alt+Tab: Alt goes down here, the focus goes to another program, Alt comes up there.
+    ASSERT_TRUE(xdotool("keydown Alt_L"));
+    ASSERT_TRUE(pumpUntil([] { return received(WM_SYSKEYDOWN); }));
+    OtherClient other;
+    other.openWindow(400, 300, 200, 100);
+    other.takeFocus();
+    const Message deactivated{WM_ACTIVATEAPP, 0, 0};
+    ASSERT_TRUE(pumpUntil([&] { return testing::Value(messages, testing::Contains(deactivated)); }));
+    ASSERT_TRUE(xdotool("keyup Alt_L"));
+
+    messages.clear();
+    ShowWindow(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(pumpUntil([] { return received(WM_ACTIVATE); }));
+    ASSERT_TRUE(xdotool("key q"));
+    ASSERT_TRUE(pumpUntil([] { return received(WM_KEYUP); }));
+    std::vector<WPARAM> characters;
+    for (const Message& m : messages)
+        if (m.message == WM_CHAR)
+            characters.push_back(m.wParam);
+    EXPECT_THAT(characters, ElementsAre('q'));
+}
+
 TEST_F(InputTest, HeldKeyRepeatsOneMessageAtATime)
 {
     ASSERT_TRUE(xdotool("keydown Escape sleep 0.8 keyup Escape"));
