@@ -188,10 +188,10 @@ private:
         mouse.lZ = static_cast<LONG>((s.wheel - mReadWheel) * 120);
         if (exclusiveMouse())
         {
-            // The captured mouse's events carry relative motion only: a pointer that reports where
-            // it is (a tablet, a remote desktop, a warp) moves without them. Its motion is taken
-            // from the position when no motion event came since the last read and none waits
-            // for the next, so that one motion is not counted twice.
+            // The captured mouse's events carry the devices' relative motion only: a pointer put at
+            // a place (a warp, as remote desktops and input tools do) moves without them. Its
+            // motion is taken from the position when no motion event came since the last read and
+            // none waits for the next, so that one motion is not counted twice.
             SDL_PumpEvents();
             if (s.motions == mReadMotions && !SDL_HasEvent(SDL_MOUSEMOTION))
             {
