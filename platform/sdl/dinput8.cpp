@@ -3,6 +3,7 @@
 #include "platform/sdl/failures.h"
 #include "platform/sdl/inputsnapshot.h"
 #include "platform/sdl/keytables.h"
+#include "platform/sdl/realpointer.h"
 #include "platform/sdl/sdlwindow.h"
 #include "platform/sdl/windowregistry.h"
 
@@ -112,7 +113,16 @@ public:
         const sdlinput::Snapshot& s = sdlinput::snapshot();
         mReadX = s.motionX;
         mReadY = s.motionY;
+        mReadMotions = s.motions;
+        mReadPresses = s.presses;
         mReadWheel = s.wheel;
+        if (exclusiveMouse())
+        {
+            // Where capturing left the pointer.
+            const sdlinput::RealPointer pointer = sdlinput::realPointer(sdlWindowOf(mWindow));
+            mPointerX = pointer.x;
+            mPointerY = pointer.y;
+        }
         mAcquired = true;
         mLost = false;
         return DI_OK;
@@ -137,16 +147,7 @@ public:
         const sdlinput::Snapshot& s = sdlinput::snapshot();
         if (mMouse)
         {
-            DIMOUSESTATE mouse{};
-            mouse.lX = static_cast<LONG>(s.motionX - mReadX);
-            mouse.lY = static_cast<LONG>(s.motionY - mReadY);
-            mouse.lZ = static_cast<LONG>((s.wheel - mReadWheel) * 120);
-            mReadX = s.motionX;
-            mReadY = s.motionY;
-            mReadWheel = s.wheel;
-            const Uint32 held[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
-            for (int i = 0; i < 4; ++i)
-                mouse.rgbButtons[i] = (s.buttons & held[i]) ? 0x80 : 0;
+            DIMOUSESTATE mouse = readMouse();
             std::memcpy(state, &mouse, sizeof mouse);
         }
         else
@@ -176,6 +177,49 @@ private:
 
     bool exclusiveMouse() const { return mMouse && (mFlags & DISCL_EXCLUSIVE); }
 
+    // Motion and buttons since the last read.
+    DIMOUSESTATE readMouse()
+    {
+        const sdlinput::RealPointer pointer = sdlinput::realPointer(sdlWindowOf(mWindow));
+        const sdlinput::Snapshot& s = sdlinput::snapshot();
+        DIMOUSESTATE mouse{};
+        mouse.lX = static_cast<LONG>(s.motionX - mReadX);
+        mouse.lY = static_cast<LONG>(s.motionY - mReadY);
+        mouse.lZ = static_cast<LONG>((s.wheel - mReadWheel) * 120);
+        if (exclusiveMouse())
+        {
+            // The captured mouse's events carry the devices' relative motion only: a pointer put at
+            // a place (a warp, as remote desktops and input tools do) moves without them. Its
+            // motion is taken from the position when no motion event came since the last read and
+            // none waits for the next, so that one motion is not counted twice.
+            SDL_PumpEvents();
+            if (s.motions == mReadMotions && !SDL_HasEvent(SDL_MOUSEMOTION))
+            {
+                mouse.lX = pointer.x - mPointerX;
+                mouse.lY = pointer.y - mPointerY;
+            }
+            mPointerX = pointer.x;
+            mPointerY = pointer.y;
+        }
+        mReadX = s.motionX;
+        mReadY = s.motionY;
+        mReadMotions = s.motions;
+        mReadWheel = s.wheel;
+
+        // Held is what the system holds now, where it tells; a press since the last read counts
+        // even when it was let go again before this read.
+        const Uint32 held = (pointer.buttons & pointer.knownButtons) | (s.buttons & ~pointer.knownButtons);
+        const int buttons[4] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1};
+        for (int i = 0; i < 4; ++i)
+        {
+            const int b = buttons[i];
+            const bool pressed = s.presses[b - 1] != mReadPresses[b - 1];
+            mouse.rgbButtons[i] = (held & SDL_BUTTON(b)) || pressed ? 0x80 : 0;
+        }
+        mReadPresses = s.presses;
+        return mouse;
+    }
+
     static bool captureMouse(bool on)
     {
         if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0)
@@ -201,6 +245,9 @@ private:
     bool mAcquired = false;
     bool mLost = false;
     std::int64_t mReadX = 0, mReadY = 0, mReadWheel = 0;
+    std::uint64_t mReadMotions = 0;
+    std::array<std::uint64_t, 32> mReadPresses{};
+    int mPointerX = 0, mPointerY = 0; // the exclusive mouse's pointer at the last read
 };
 
 HRESULT Input::CreateDevice(REFGUID device, IDirectInputDevice8A** created, IUnknown* outer)
@@ -234,6 +281,8 @@ HRESULT DirectInput8Create(HINSTANCE, DWORD version, REFIID interfaceId, LPVOID*
 
 void sdlinput::focusLost(HWND window)
 {
+    // A button let go in another program's window is never reported here.
+    snapshot().buttons = 0;
     for (Device* device : devices())
         device->lose(window);
 }

@@ -24,7 +24,10 @@ void record(const SDL_Event& event)
         if (event.button.button >= 1 && event.button.button <= 32)
         {
             if (event.type == SDL_MOUSEBUTTONDOWN)
+            {
                 s.buttons |= SDL_BUTTON(event.button.button);
+                ++s.presses[event.button.button - 1];
+            }
             else
                 s.buttons &= ~SDL_BUTTON(event.button.button);
         }
@@ -32,6 +35,7 @@ void record(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         s.motionX += event.motion.xrel;
         s.motionY += event.motion.yrel;
+        ++s.motions;
         break;
     case SDL_MOUSEWHEEL: s.wheel += event.wheel.y; break;
     default: break;

@@ -65,8 +65,9 @@ void postKey(const SDL_KeyboardEvent& key)
 void postText(const SDL_TextInputEvent& text)
 {
     HWND window = windowOf(text.windowID);
-    // Alt combinations make system characters, which are not delivered.
-    if (!window || (SDL_GetModState() & KMOD_LALT) != 0)
+    // Alt combinations make system characters, which are not delivered. The recorded key state
+    // follows the events in their order, so it tells what was held when this text was typed.
+    if (!window || sdlinput::snapshot().keys[SDL_SCANCODE_LALT])
         return;
     for (char byte : sdlkeys::codePage1252(text.text))
         post(window, WM_CHAR, static_cast<unsigned char>(byte), 1);

@@ -1,6 +1,7 @@
 #include "platform/dinput8.h"
 #include "platform/sdl/sdlwindow.h"
 #include "tests/platform/displayfixture.h"
+#include "tests/platform/otherclient.h"
 
 #include <gmock/gmock.h>
 
@@ -9,9 +10,11 @@
 
 namespace
 {
+using testing::Each;
 using testing::ElementsAre;
 using testsupport::DisplayTest;
 using testsupport::Message;
+using testsupport::OtherClient;
 using testsupport::xdotool;
 
 class InputTest : public DisplayTest
@@ -61,6 +64,12 @@ protected:
         EXPECT_EQ(mouse->SetProperty(DIPROP_AXISMODE, &axes.diph), DI_OK);
     }
 
+    // Reads the mouse until the condition holds of a read; false after 5 s or a failed read.
+    bool readUntil(DIMOUSESTATE& state, const std::function<bool()>& condition)
+    {
+        return pumpUntil([&] { return mouse->GetDeviceState(sizeof state, &state) == DI_OK && condition(); });
+    }
+
     IDirectInput8A* input = nullptr;
     IDirectInputDevice8A* mouse = nullptr;
     IDirectInputDevice8A* keyboard = nullptr;
@@ -102,6 +111,64 @@ TEST_F(InputTest, TypedTextArrivesInCodePage1252)
         return characters.size() >= 5;
     });
     EXPECT_THAT(characters, ElementsAre('x', '!', 0xE9, 0x80, '?'));
+}
+
+TEST_F(InputTest, LeftAltIsJudgedAtTheKeyThatMadeTheCharacter)
+{
+    // Everything is typed before the pump runs, so the keyboard's state then is the state after
+    // the last key, not the state when a character was typed.
+    struct Case
+    {
+        const char* typed;
+        Message last; // the last key message the typing makes
+        std::vector<WPARAM> characters;
+    };
+    const Case cases[] = {
+        {"key y", {WM_KEYUP, 'Y', 0}, {'y'}},
+        {"key a keydown Alt_L", {WM_SYSKEYDOWN, VK_MENU, 0}, {'a'}},
+        {"keydown Alt_L key x keyup Alt_L", {WM_SYSKEYUP, VK_MENU, 0}, {}},
+        {"keydown Alt_L key x keyup Alt_L key z", {WM_KEYUP, 'Z', 0}, {'z'}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        ASSERT_TRUE(xdotool(c.typed));
+        ASSERT_TRUE(pumpUntil([&] {
+            const std::vector<Message> keys = keyMessages();
+            return !keys.empty() && keys.back().message == c.last.message && keys.back().wParam == c.last.wParam;
+        }));
+        std::vector<WPARAM> characters;
+        for (const Message& m : messages)
+            if (m.message == WM_CHAR)
+                characters.push_back(m.wParam);
+        EXPECT_EQ(characters, c.characters);
+        ASSERT_TRUE(xdotool("keyup Alt_L"));
+    }
+}
+
+TEST_F(InputTest, AltLetGoInAnotherProgramHoldsNoCharacterBack)
+{
+    // Alt+Tab: Alt goes down here, the focus goes to another program, Alt comes up there.
+    ASSERT_TRUE(xdotool("keydown Alt_L"));
+    ASSERT_TRUE(pumpUntil([] { return received(WM_SYSKEYDOWN); }));
+    OtherClient other;
+    other.openWindow(400, 300, 200, 100);
+    other.takeFocus();
+    const Message deactivated{WM_ACTIVATEAPP, 0, 0};
+    ASSERT_TRUE(pumpUntil([&] { return testing::Value(messages, testing::Contains(deactivated)); }));
+    ASSERT_TRUE(xdotool("keyup Alt_L"));
+
+    messages.clear();
+    ShowWindow(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(pumpUntil([] { return received(WM_ACTIVATE); }));
+    ASSERT_TRUE(xdotool("key q"));
+    ASSERT_TRUE(pumpUntil([] { return received(WM_KEYUP); }));
+    std::vector<WPARAM> characters;
+    for (const Message& m : messages)
+        if (m.message == WM_CHAR)
+            characters.push_back(m.wParam);
+    EXPECT_THAT(characters, ElementsAre('q'));
 }
 
 TEST_F(InputTest, HeldKeyRepeatsOneMessageAtATime)
@@ -174,6 +241,92 @@ TEST_F(InputTest, ExclusiveMouseReportsRelativeMotionAndButtons)
     EXPECT_EQ(mouse->Unacquire(), DI_OK);
     EXPECT_FALSE(SDL_GetRelativeMouseMode());
     EXPECT_EQ(mouse->Unacquire(), DI_NOEFFECT);
+}
+
+TEST_F(InputTest, ExclusiveMouseFollowsAPointerThatReportsWhereItIs)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    OtherClient watcher;
+    // xdotool's mousemove puts the pointer at a place, as a tablet or a remote desktop does; its
+    // mousemove_relative moves it by an amount, as a mouse does (the pointer may go further).
+    struct Step
+    {
+        const char* command;
+        bool relative;
+        LONG x, y; // the place, or the amount
+    };
+    const Step steps[] = {
+        {"mousemove 100 100", false, 100, 100},
+        {"mousemove 130 90", false, 130, 90},
+        {"mousemove 120 150 mousemove 60 40", false, 60, 40},
+        {"mousemove_relative -- 7 -3", true, 7, -3},
+        {"mousemove 250 170", false, 250, 170},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.command);
+        const XPoint before = watcher.pointer();
+        const LONG wantX = step.relative ? step.x : step.x - before.x;
+        const LONG wantY = step.relative ? step.y : step.y - before.y;
+        ASSERT_TRUE(xdotool(step.command));
+        DIMOUSESTATE state{};
+        LONG x = 0, y = 0;
+        EXPECT_TRUE(readUntil(state, [&] {
+            x += state.lX;
+            y += state.lY;
+            return x == wantX && y == wantY;
+        })) << "motion (" << x << ", " << y << "), wanted (" << wantX << ", " << wantY << ")";
+        // Nothing more comes of the same motion.
+        ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+        EXPECT_EQ(state.lX, 0);
+        EXPECT_EQ(state.lY, 0);
+    }
+}
+
+TEST_F(InputTest, ClickBetweenTwoReadsIsSeenByOneRead)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    ASSERT_TRUE(xdotool("click 1"));
+    DIMOUSESTATE state{};
+    ASSERT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0x80; }));
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+}
+
+TEST_F(InputTest, ButtonLetGoInAnotherProgramIsUpWhenTheFocusReturns)
+{
+    openMouse();
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    ASSERT_TRUE(xdotool("mousedown 1"));
+    DIMOUSESTATE state{};
+    ASSERT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0x80; }));
+
+    // Another program takes the focus, and the button is let go over its window.
+    OtherClient other;
+    other.openWindow(400, 300, 200, 100);
+    other.takeFocus();
+    const Message deactivated{WM_ACTIVATEAPP, 0, 0};
+    ASSERT_TRUE(pumpUntil([&] { return testing::Value(messages, testing::Contains(deactivated)); }));
+    ASSERT_TRUE(xdotool("mousemove 450 320 mouseup 1"));
+    ASSERT_TRUE(pumpUntil([&] { return other.sawButtonRelease(); }));
+
+    messages.clear();
+    ShowWindow(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(pumpUntil([] { return received(WM_ACTIVATE); }));
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    for (int read = 0; read < 3; ++read)
+    {
+        ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+        EXPECT_THAT(state.rgbButtons, Each(0)) << "read " << read;
+    }
+
+    // The next press is seen, and so is its release.
+    ASSERT_TRUE(xdotool("mousedown 1"));
+    EXPECT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0x80; }));
+    ASSERT_TRUE(xdotool("mouseup 1"));
+    EXPECT_TRUE(readUntil(state, [&] { return state.rgbButtons[0] == 0; }));
 }
 
 TEST_F(InputTest, ButtonsPastTheThirtySecondAreNotHeldAsOthers)
