@@ -1,6 +1,7 @@
 #include "platform/sdl/dmusicobjects.h"
 
 #include "platform/sdl/failures.h"
+#include "platform/sdl/midicheck.h"
 #include "platform/shared/widetext.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -18,6 +20,11 @@ namespace sdlmusic
 {
 namespace
 {
+Mix_Music* musicOf(const std::string& midi)
+{
+    return Mix_LoadMUSType_RW(SDL_RWFromConstMem(midi.data(), static_cast<int>(midi.size())), MUS_MID, 1);
+}
+
 template <class Interface>
 class Counted : public Interface
 {
@@ -37,7 +44,9 @@ private:
 class Segment final : public Counted<IDirectMusicSegment8>
 {
 public:
-    Segment(Mix_Chunk* chunk, Mix_Music* music) : mChunk(chunk), mMusic(music) {}
+    explicit Segment(Mix_Chunk* chunk) : mChunk(chunk) {}
+    // The music keeps its file, so that each play can start from the beginning.
+    Segment(std::string midi, Mix_Music* music) : mMidi(std::move(midi)), mMusic(music) {}
 
     HRESULT SetRepeats(DWORD repeats) override
     {
@@ -53,7 +62,19 @@ public:
         // Mixer loops count the plays after the first, like the repeats; -1 is without end.
         const int loops = mRepeats == DMUS_SEG_REPEAT_INFINITE ? -1 : static_cast<int>(mRepeats);
         if (mMusic)
+        {
+            // The mixer's MIDI player does not rewind a halted music: a played one is made anew.
+            if (mMusicPlayed)
+            {
+                Mix_Music* fresh = musicOf(mMidi);
+                if (!fresh)
+                    return false;
+                Mix_FreeMusic(mMusic); // halts it first when it still plays
+                mMusic = fresh;
+            }
+            mMusicPlayed = true;
             return Mix_PlayMusic(mMusic, loops == -1 ? -1 : loops + 1) == 0;
+        }
         if (Mix_PlayChannel(-1, mChunk, loops) != -1)
             return true;
         // Every channel busy: the oldest play gives way.
@@ -105,8 +126,10 @@ private:
             Mix_FreeMusic(mMusic);
     }
 
-    Mix_Chunk* mChunk;
-    Mix_Music* mMusic;
+    Mix_Chunk* mChunk = nullptr;
+    std::string mMidi;
+    Mix_Music* mMusic = nullptr;
+    bool mMusicPlayed = false;
     DWORD mRepeats = 0;
 };
 
@@ -232,7 +255,7 @@ private:
     bool mOpen = false;
 };
 
-std::string readHead(const std::string& name, std::string& reason)
+std::string readFile(const std::string& name, std::string& reason)
 {
     std::ifstream file(name, std::ios::binary);
     if (!file)
@@ -240,10 +263,9 @@ std::string readHead(const std::string& name, std::string& reason)
         reason = std::strerror(errno);
         return {};
     }
-    std::string head(12, '\0');
-    file.read(head.data(), 12);
-    head.resize(static_cast<std::size_t>(file.gcount()));
-    return head;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return std::move(bytes).str();
 }
 
 class Loader final : public Counted<IDirectMusicLoader8>
@@ -261,20 +283,33 @@ public:
             return sdlfailures::described("Could not load \"" + name + "\": " + reason);
         };
         std::string reason;
-        const std::string head = readHead(name, reason);
+        std::string bytes = readFile(name, reason);
         if (!reason.empty())
             return failure(reason);
-        const bool wave = head.size() == 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
-        const bool midi = head.compare(0, 4, "MThd") == 0;
+        const bool wave = bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+        const bool midi = bytes.compare(0, 4, "MThd") == 0;
         if (!wave && !midi)
             return failure("not a WAV or MIDI file");
+        if (midi)
+        {
+            const std::string fault = sdlmidi::faultOf(bytes);
+            if (!fault.empty())
+                return failure("not a MIDI file the player can read: " + fault);
+        }
         if (!Mix_QuerySpec(nullptr, nullptr, nullptr))
             return failure("the sound output is not open");
-        Mix_Chunk* chunk = wave ? Mix_LoadWAV(name.c_str()) : nullptr;
-        Mix_Music* music = midi ? Mix_LoadMUS(name.c_str()) : nullptr;
-        if (!chunk && !music)
+        if (wave)
+        {
+            Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+            if (!chunk)
+                return failure(Mix_GetError());
+            *object = static_cast<IDirectMusicSegment8*>(new Segment(chunk));
+            return S_OK;
+        }
+        Mix_Music* music = musicOf(bytes);
+        if (!music)
             return failure(Mix_GetError());
-        *object = static_cast<IDirectMusicSegment8*>(new Segment(chunk, music));
+        *object = static_cast<IDirectMusicSegment8*>(new Segment(std::move(bytes), music));
         return S_OK;
     }
 

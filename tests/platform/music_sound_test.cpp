@@ -28,6 +28,33 @@ std::string oneNoteMidi()
                                   '\x00', '\xFF', '\x2F', '\x00'});
 }
 
+// A short note at once and the next six seconds later, at 120 beats a minute.
+std::string lateSecondNoteMidi()
+{
+    return testsupport::midiFile({'\x00', '\xC0', '\x00',               // piano
+                                  '\x00', '\x90', '\x3C', '\x64',       // note on
+                                  '\x30', '\x80', '\x3C', '\x00',       // 48 ticks later, off
+                                  '\x88', '\x50', '\x90', '\x3C', '\x64', // on again at tick 1152
+                                  '\x30', '\x80', '\x3C', '\x00', '\x00', '\xFF', '\x2F', '\x00'});
+}
+
+constexpr std::size_t MARGIN = 16384; // samples: output buffering of the disk driver
+
+bool loud(std::int16_t v)
+{
+    return v > 300 || v < -300;
+}
+
+// How many samples from the index to the one before the end index fit the predicate.
+template <class Predicate>
+std::size_t countIf(const std::vector<std::int16_t>& pcm, std::size_t from, std::size_t to, Predicate predicate)
+{
+    std::size_t n = 0;
+    for (std::size_t i = from; i < to && i < pcm.size(); ++i)
+        n += predicate(pcm[i]) ? 1 : 0;
+    return n;
+}
+
 class MusicSound : public ::testing::Test
 {
 protected:
@@ -75,6 +102,24 @@ protected:
         return result;
     }
 
+    void openDiskOutput()
+    {
+        output = dir + "/out.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL, nullptr),
+                  S_OK);
+    }
+
+    // The 16-bit samples written so far (both channels, interleaved).
+    std::vector<std::int16_t> heard() const
+    {
+        std::ifstream in(output, std::ios::binary);
+        std::vector<std::int16_t> pcm(written() / 2);
+        in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+        return pcm;
+    }
+
     std::uintmax_t written() const { return fs::exists(output) ? fs::file_size(output) : 0; }
 
     // Waits until the disk driver has written the seconds of sound past the size: on a loaded machine
@@ -97,10 +142,7 @@ protected:
 
 TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
 {
-    output = dir + "/out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL, nullptr), S_OK);
+    ASSERT_NO_FATAL_FAILURE(openDiskOutput());
 
     IDirectMusicSegment8* sample = nullptr;
     IDirectMusicSegment8* track = nullptr;
@@ -123,26 +165,18 @@ TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
     waitForOutput(stopAt, 0.6);
     ASSERT_EQ(performance->CloseDown(), S_OK);
 
-    std::ifstream in(output, std::ios::binary);
-    std::vector<std::int16_t> pcm((written() + 1) / 2);
-    in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(written()));
-    const std::size_t margin = 16384; // samples: output buffering of the disk driver
-    auto count = [&](std::size_t from, std::size_t to, auto predicate) {
-        std::size_t n = 0;
-        for (std::size_t i = from; i < to && i < pcm.size(); ++i)
-            n += predicate(pcm[i]) ? 1 : 0;
-        return n;
-    };
+    const std::vector<std::int16_t> pcm = heard();
+    auto count = [&pcm](std::size_t from, std::size_t to, auto predicate) { return countIf(pcm, from, to, predicate); };
     // Both plays at once: 2 x 6000 for most of the half second.
     EXPECT_GT(count(0, samplesEnd / 2, [](std::int16_t v) { return v == 12000; }), 30000u);
     // The music sounds, also after the first second of the track (the loop).
-    const std::size_t musicStart = samplesEnd / 2 + margin;
+    const std::size_t musicStart = samplesEnd / 2 + MARGIN;
     const std::size_t second = musicStart + 44100 * 2;
-    EXPECT_GT(count(musicStart, second, [](std::int16_t v) { return v > 300 || v < -300; }), 2000u);
-    EXPECT_GT(count(second + margin, stopAt / 2, [](std::int16_t v) { return v > 300 || v < -300; }), 2000u);
+    EXPECT_GT(count(musicStart, second, loud), 2000u);
+    EXPECT_GT(count(second + MARGIN, stopAt / 2, loud), 2000u);
     // After the stop: silence.
-    ASSERT_GT(pcm.size(), stopAt / 2 + 2 * margin);
-    EXPECT_EQ(count(stopAt / 2 + margin, pcm.size(), [](std::int16_t v) { return v != 0; }), 0u);
+    ASSERT_GT(pcm.size(), stopAt / 2 + 2 * MARGIN);
+    EXPECT_EQ(count(stopAt / 2 + MARGIN, pcm.size(), [](std::int16_t v) { return v != 0; }), 0u);
 }
 
 TEST_F(MusicSound, UnreadableFilesFailWithTheirNameAndReason)
@@ -160,6 +194,54 @@ TEST_F(MusicSound, UnreadableFilesFailWithTheirNameAndReason)
     EXPECT_TRUE(FAILED(broken));
     EXPECT_NE(std::string(DXGetErrorDescription8A(broken)).find("broken.wav"), std::string::npos);
     EXPECT_NE(missing, text); // each failure keeps its own text
+}
+
+TEST_F(MusicSound, ACutMidiFileFailsTheLoadWithItsName)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
+    const std::string whole = oneNoteMidi();
+    const std::string path = write("gametrack.mid", whole.substr(0, whole.size() - 1));
+    IDirectMusicSegment8* segment = nullptr;
+    const HRESULT cut = load(path, &segment);
+    EXPECT_TRUE(FAILED(cut));
+    EXPECT_EQ(segment, nullptr);
+    EXPECT_EQ(std::string(DXGetErrorDescription8A(cut)),
+              "Could not load \"" + path +
+                  "\": not a MIDI file the player can read: chunk 1 after the header: longer than the rest of the file");
+}
+
+TEST_F(MusicSound, ATrackPlayedAgainStartsFromItsBeginning)
+{
+    ASSERT_NO_FATAL_FAILURE(openDiskOutput());
+    IDirectMusicSegment8* track = nullptr;
+    const HRESULT loaded = load(write("track.mid", lateSecondNoteMidi()), &track);
+    ASSERT_EQ(loaded, S_OK) << DXGetErrorDescription8A(loaded);
+    ASSERT_EQ(track->SetRepeats(DMUS_SEG_REPEAT_INFINITE), S_OK);
+
+    // Positions are taken once a play has started: making the music may take a while.
+    ASSERT_EQ(track->Download(performance), S_OK);
+    ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
+    const std::uintmax_t firstPlay = written();
+    const std::uintmax_t stopAt = waitForOutput(firstPlay, 1.5);
+    ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
+    ASSERT_EQ(track->Unload(performance), S_OK);
+    const std::uintmax_t stopped = waitForOutput(stopAt, 0.3);
+    ASSERT_EQ(track->Download(performance), S_OK);
+    ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
+    const std::uintmax_t secondPlay = written();
+    waitForOutput(secondPlay, 1.0);
+    ASSERT_EQ(performance->CloseDown(), S_OK);
+
+    const std::vector<std::int16_t> pcm = heard();
+    const std::size_t halfSecond = 44100; // samples of both channels
+    // The first note sounds at once, and has died away a second later.
+    EXPECT_GT(countIf(pcm, firstPlay / 2, firstPlay / 2 + halfSecond + MARGIN, loud), 2000u);
+    EXPECT_EQ(countIf(pcm, firstPlay / 2 + 2 * halfSecond, stopAt / 2, loud), 0u);
+    EXPECT_EQ(countIf(pcm, stopAt / 2 + MARGIN, stopped / 2, loud), 0u);
+    // Played again, it is heard again at once.
+    ASSERT_GT(pcm.size(), secondPlay / 2 + halfSecond + MARGIN);
+    EXPECT_GT(countIf(pcm, secondPlay / 2, secondPlay / 2 + halfSecond + MARGIN, loud), 2000u);
 }
 
 TEST_F(MusicSound, WithoutASoundDeviceItPlaysSilently)

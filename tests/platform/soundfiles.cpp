@@ -37,15 +37,25 @@ std::string constantWave(std::int16_t value, int frames)
     return file;
 }
 
+std::string midiHeader(int format, int tracks, int division)
+{
+    std::string header = "MThd";
+    bigEndian(header, 6, 4);
+    bigEndian(header, static_cast<std::uint32_t>(format), 2);
+    bigEndian(header, static_cast<std::uint32_t>(tracks), 2);
+    bigEndian(header, static_cast<std::uint32_t>(division), 2);
+    return header;
+}
+
+std::string midiTrack(const std::string& events)
+{
+    std::string track = "MTrk";
+    bigEndian(track, static_cast<std::uint32_t>(events.size()), 4);
+    return track + events;
+}
+
 std::string midiFile(const std::string& trackEvents)
 {
-    std::string file = "MThd";
-    bigEndian(file, 6, 4);
-    bigEndian(file, 0, 2);  // format 0: a single track
-    bigEndian(file, 1, 2);  // track count
-    bigEndian(file, 96, 2); // ticks a beat
-    file += "MTrk";
-    bigEndian(file, static_cast<std::uint32_t>(trackEvents.size()), 4);
-    return file + trackEvents;
+    return midiHeader(0, 1, 96) + midiTrack(trackEvents);
 }
 } // namespace testsupport

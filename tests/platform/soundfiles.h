@@ -9,6 +9,9 @@ namespace testsupport
 {
 // A 16-bit stereo WAV at 44.1 kHz whose every sample is the value: overlapping plays add up exactly.
 std::string constantWave(std::int16_t value, int frames);
-// A MIDI file of the one track's events (end of track included), 96 ticks a beat.
+// The header chunk of a MIDI file, and a track chunk of events (end of track included).
+std::string midiHeader(int format, int tracks, int division);
+std::string midiTrack(const std::string& events);
+// A MIDI file of format 0: the one track's events, 96 ticks a beat.
 std::string midiFile(const std::string& trackEvents);
 } // namespace testsupport

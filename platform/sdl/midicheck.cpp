@@ -1,0 +1,200 @@
+#include "platform/sdl/midicheck.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+namespace sdlmidi
+{
+namespace
+{
+struct Fault
+{
+    std::string text;
+};
+
+[[noreturn]] void fail(std::string text)
+{
+    throw Fault{std::move(text)};
+}
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+std::string hexByte(std::uint8_t value)
+{
+    char text[5];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+// Meta events whose data the player reads at a fixed length, and refuses at any other.
+struct FixedMeta
+{
+    std::uint8_t type;
+    std::uint32_t length;
+    const char* name;
+};
+
+constexpr FixedMeta FIXED_METAS[] = {
+    {0x2F, 0, "end-of-track"}, {0x51, 3, "tempo"}, {0x54, 5, "SMPTE offset"}, {0x58, 4, "time signature"},
+    {0x59, 2, "key signature"},
+};
+
+constexpr std::uint8_t END_OF_TRACK = 0x2F;
+
+// The events of one track chunk; a fault names what is wrong with them.
+class TrackReader
+{
+public:
+    explicit TrackReader(std::string_view events) : mEvents(events) {}
+
+    void read()
+    {
+        for (;;)
+        {
+            if (mAt == mEvents.size())
+                fail("no end-of-track event at its end");
+            quantity(); // the delta time
+            if (event() == END_OF_TRACK)
+                break;
+        }
+        if (mAt != mEvents.size())
+            fail("bytes after its end-of-track event");
+    }
+
+private:
+    std::uint8_t byte()
+    {
+        if (mAt == mEvents.size())
+            fail("cut inside an event");
+        return static_cast<std::uint8_t>(mEvents[mAt++]);
+    }
+
+    // A variable-length quantity: at most four bytes of seven bits.
+    std::uint32_t quantity()
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            const std::uint8_t b = byte();
+            value = value << 7 | (b & 0x7F);
+            if (!(b & 0x80))
+                return value;
+        }
+        fail("a number longer than four bytes");
+    }
+
+    void skip(std::uint32_t count)
+    {
+        if (count > mEvents.size() - mAt)
+            fail("an event longer than the rest of the track");
+        mAt += count;
+    }
+
+    // Reads one event after its delta time; the meta type for a meta event, else 0.
+    std::uint8_t event()
+    {
+        std::uint8_t status = byte();
+        if (status == 0xFF)
+        {
+            const std::uint8_t type = byte();
+            const std::uint32_t length = quantity();
+            for (const FixedMeta& meta : FIXED_METAS)
+                if (meta.type == type && meta.length != length)
+                    fail(std::string(meta.name) + " event of length " + std::to_string(length) + ", not " +
+                         std::to_string(meta.length));
+            skip(length);
+            return type;
+        }
+        if (status == 0xF0)
+        {
+            skip(quantity());
+            return 0;
+        }
+        if (status >= 0xF0)
+            fail("status byte " + hexByte(status) + ", which the player does not read in a file");
+        if (status & 0x80)
+            mRunning = status;
+        else if (mRunning == 0)
+            fail("a data byte without a status");
+        else
+            --mAt; // running status: the byte is the first data byte
+        const std::uint8_t kind = mRunning & 0xF0;
+        skip(kind == 0xC0 || kind == 0xD0 ? 1 : 2);
+        return 0;
+    }
+
+    std::string_view mEvents;
+    std::size_t mAt = 0;
+    std::uint8_t mRunning = 0;
+};
+
+void checkHeader(std::string_view bytes, std::uint32_t& tracks)
+{
+    if (bytes.size() < 4 || bytes.substr(0, 4) != "MThd")
+        fail("no MThd header");
+    if (bytes.size() < 14)
+        fail("the header is cut short");
+    const std::uint32_t length = bigEndian(bytes, 4, 4);
+    if (length != 6)
+        fail("the header's length is " + std::to_string(length) + ", not 6");
+    const std::uint32_t format = bigEndian(bytes, 8, 2);
+    tracks = bigEndian(bytes, 10, 2);
+    const std::uint32_t division = bigEndian(bytes, 12, 2);
+    if (format > 2)
+        fail("format " + std::to_string(format) + " is none of 0, 1 and 2");
+    if (tracks == 0)
+        fail("the header counts no tracks");
+    if (format == 0 && tracks != 1)
+        fail("format 0 holds one track, the header counts " + std::to_string(tracks));
+    if (division & 0x8000)
+        fail("SMPTE time division, which the player does not read");
+    if (division == 0)
+        fail("a time division of 0 ticks a beat");
+}
+} // namespace
+
+std::string faultOf(std::string_view bytes)
+{
+    try
+    {
+        std::uint32_t tracks = 0;
+        checkHeader(bytes, tracks);
+        std::uint32_t found = 0;
+        for (std::size_t at = 14; at < bytes.size();)
+        {
+            const std::string chunk = "chunk " + std::to_string(found + 1) + " after the header: ";
+            if (bytes.size() - at < 8)
+                fail(chunk + "cut inside its header");
+            const std::uint32_t length = bigEndian(bytes, at + 4, 4);
+            if (length > bytes.size() - at - 8)
+                fail(chunk + "longer than the rest of the file");
+            if (bytes.substr(at, 4) != "MTrk")
+                fail(chunk + "not a track (MTrk)");
+            try
+            {
+                TrackReader(bytes.substr(at + 8, length)).read();
+            }
+            catch (const Fault& fault)
+            {
+                fail("track " + std::to_string(found + 1) + ": " + fault.text);
+            }
+            ++found;
+            at += 8 + length;
+        }
+        if (found != tracks)
+            fail("the header's track count is " + std::to_string(tracks) + ", the file's is " + std::to_string(found));
+        return {};
+    }
+    catch (const Fault& fault)
+    {
+        return fault.text;
+    }
+}
+} // namespace sdlmidi
