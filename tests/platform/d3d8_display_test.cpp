@@ -6,12 +6,15 @@
 #include "tests/platform/mesadriver.h"
 #include "tests/platform/nearcolour.h"
 #include "tests/platform/screenshot.h"
+#include "tests/platform/windowwatch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,13 @@ struct TexturedVertex
 constexpr DWORD colorFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr DWORD texturedFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr D3DCOLOR background = 0xFF202040;
+
+// left, top, right, bottom
+std::array<LONG, 4> corners(const RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+const std::array<LONG, 4> screen{0, 0, 1024, 768};
 
 // A blend of one channel of the source over the destination, as the blend factors give it.
 D3DCOLOR blend(D3DCOLOR source, D3DCOLOR destination, bool additive)
@@ -457,13 +467,9 @@ TEST_F(D3D8Display, AfterAForcedLossTheRemadeDeviceDrawsTheSamePictureFromMainMe
 }
 
 // 1024 x 768 holds 800 x 600 scaled by 1.28 exactly: the picture fills the screen, no bars.
-TEST_F(D3D8Display, AFullScreenDeviceCoversTheDisplayAndLeavingItPutsTheWindowBack)
+TEST_F(D3D8Display, AFullScreenDeviceCoversTheDisplay)
 {
-    const RECT screen = testsupport::serverRectangle(window);
-    EXPECT_EQ(screen.left, 0);
-    EXPECT_EQ(screen.top, 0);
-    EXPECT_EQ(screen.right, 1024);
-    EXPECT_EQ(screen.bottom, 768);
+    EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
 
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF306090, 0.0f, 0), D3D_OK);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
@@ -474,14 +480,83 @@ TEST_F(D3D8Display, AFullScreenDeviceCoversTheDisplayAndLeavingItPutsTheWindowBa
     EXPECT_EQ(width, 800u);
     EXPECT_EQ(height, 600u);
     EXPECT_TRUE(near(picture.at(0), 0xFF306090));
+}
 
-    ASSERT_EQ(device->Release(), 0u);
-    device = nullptr;
-    const RECT back = testsupport::serverRectangle(window);
-    EXPECT_EQ(back.left, 0);
-    EXPECT_EQ(back.top, 0);
-    EXPECT_EQ(back.right, 320);
-    EXPECT_EQ(back.bottom, 200);
+// Only a windowed device ends full screen: it puts the window back where it was, or where the program
+// moved it while no device was on it.
+TEST_F(D3D8Display, AReleasedFullScreenDeviceLeavesTheWindowCoveringTheDisplayUntilAWindowedOneIsMade)
+{
+    struct Case
+    {
+        const char* name;
+        bool moved;
+        RECT windowed;
+    };
+    for (const Case& c : {Case{"back where it was", false, RECT{0, 0, 320, 200}},
+                          Case{"where it was moved", true, RECT{0, 0, 800, 600}}})
+    {
+        SCOPED_TRACE(c.name);
+        if (!device)
+            ASSERT_EQ(createDevice(), D3D_OK);
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
+        if (c.moved)
+        {
+            ASSERT_TRUE(MoveWindow(window, 0, 0, 800, 600, TRUE));
+            EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
+        }
+        D3DPRESENT_PARAMETERS pp = testsupport::windowedParameters(window, D3DFMT_X8R8G8B8);
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0x80, &pp, &device), D3D_OK);
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), corners(c.windowed));
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        UINT width = 0, height = 0;
+        ASSERT_EQ(device->GetFrontBuffer(&width, &height, &picture), D3D_OK);
+        EXPECT_EQ(width, static_cast<UINT>(c.windowed.right - c.windowed.left));
+        EXPECT_EQ(height, static_cast<UINT>(c.windowed.bottom - c.windowed.top));
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+    }
+}
+
+// As the graphics library does it on a lost device: the device and Direct3D released, both made again.
+// A second client watches the window the whole time: the server never moves or sizes it.
+TEST_F(D3D8Display, ALostFullScreenDeviceMadeAgainKeepsTheWindowCoveringTheDisplay)
+{
+    testsupport::WindowWatch watch(window);
+    ASSERT_TRUE(watch.watching());
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"minimised", [&] {
+             ASSERT_TRUE(minimise(window));
+             EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+         }},
+        {"restored", [&] {
+             ASSERT_TRUE(restore(window));
+             EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+         }},
+        {"device released", [&] {
+             ASSERT_EQ(device->Release(), 0u);
+             device = nullptr;
+         }},
+        {"Direct3D released", [&] {
+             ASSERT_EQ(d3d->Release(), 0u);
+             d3d = nullptr;
+         }},
+        {"Direct3D made again", [&] { ASSERT_NE(d3d = Direct3DCreate8(D3D_SDK_VERSION), nullptr); }},
+        {"device made again", [&] { ASSERT_EQ(createDevice(), D3D_OK); }},
+        {"presented", [&] {
+             ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF306090, 0.0f, 0), D3D_OK);
+             ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+             EXPECT_TRUE(near(testsupport::screenPixel(1023, 767), 0xFF306090));
+         }},
+    };
+    for (const auto& [name, step] : steps)
+    {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
+        EXPECT_THAT(watch.changes(), testing::IsEmpty());
+    }
 }
 
 TEST_F(D3D8Display, AMinimisedFullScreenDeviceIsLostUntilItIsMadeAgain)
@@ -502,12 +577,7 @@ TEST_F(D3D8Display, AWindowedDeviceDrawsTheClientAreaAndIsNeverLost)
 {
     ASSERT_EQ(device->Release(), 0u);
     device = nullptr;
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS pp = testsupport::windowedParameters(window, D3DFMT_A8R8G8B8);
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0x80, &pp, &device), D3D_OK);
     RECT client{};
     ASSERT_TRUE(GetClientRect(window, &client));
