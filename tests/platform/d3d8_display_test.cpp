@@ -1,11 +1,13 @@
 #include "platform/d3d8.h"
 #include "platform/d3dx8.h"
 #include "platform/sdl/d3d8hook.h"
+#include "platform/sdl/sdlwindow.h"
 #include "tests/platform/displayfixture.h"
 #include "tests/platform/fullscreenparameters.h"
 #include "tests/platform/mesadriver.h"
 #include "tests/platform/nearcolour.h"
 #include "tests/platform/screenshot.h"
+#include "tests/platform/screensize.h"
 #include "tests/platform/windowwatch.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +20,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// After the test framework: Xlib's macros (None, Bool) would break its headers.
+#include "platform/sdl/xplacement.h"
 
 namespace
 {
@@ -557,6 +562,101 @@ TEST_F(D3D8Display, ALostFullScreenDeviceMadeAgainKeepsTheWindowCoveringTheDispl
         EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
         EXPECT_THAT(watch.changes(), testing::IsEmpty());
     }
+}
+
+// The screen changes size as xrandr changes it, without a window manager: the full-screen window follows
+// (a device looks at most half a second behind), the adapter lists the new desktop and a device made
+// after the change covers it at once. A marker in the picture's bottom right corner shows that the
+// whole picture is on the screen.
+TEST_F(D3D8Display, AFullScreenWindowFollowsAChangeOfTheScreenSize)
+{
+    testsupport::ScreenSize screenSize;
+    const D3DCOLOR marker = 0xFFFFC000;
+    IDirect3DVertexBuffer8* corner = nullptr;
+    auto present = [&] {
+        beginFrame(background);
+        useStream(corner, colorFormat);
+        setBlending(D3DBLEND_ONE, D3DBLEND_ZERO, FALSE);
+        ASSERT_EQ(device->SetTexture(0, nullptr), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        ASSERT_EQ(device->EndScene(), D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    };
+    struct Size
+    {
+        int width, height;
+        std::vector<std::string> modes;
+    };
+    for (const Size& size :
+         {Size{800, 600, {"640x480", "800x600"}}, Size{1024, 768, {"640x480", "800x600", "1024x768"}}})
+    {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const std::array<LONG, 4> bounds{0, 0, size.width, size.height};
+        corner = vertexBuffer(quad(784, 584, 16, 16, marker), colorFormat);
+        ASSERT_TRUE(screenSize.set(size.width, size.height));
+        EXPECT_TRUE(pumpUntil([&] {
+            present();
+            int width = 0, height = 0;
+            SDL_GL_GetDrawableSize(sdlWindowOf(window), &width, &height);
+            return corners(testsupport::serverRectangle(window)) == bounds && width == size.width &&
+                   height == size.height;
+        }));
+        present();
+        EXPECT_TRUE(near(testsupport::screenPixel(size.width - 1, size.height - 1), marker));
+        EXPECT_TRUE(near(testsupport::screenPixel(size.width / 2, size.height / 2), background));
+
+        D3DDISPLAYMODE desktop{};
+        ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &desktop), D3D_OK);
+        EXPECT_EQ(desktop.Width, static_cast<UINT>(size.width));
+        EXPECT_EQ(desktop.Height, static_cast<UINT>(size.height));
+        std::vector<std::string> modes;
+        for (UINT i = 0; i < d3d->GetAdapterModeCount(0); ++i)
+        {
+            D3DDISPLAYMODE mode{};
+            ASSERT_EQ(d3d->EnumAdapterModes(0, i, &mode), D3D_OK);
+            modes.push_back(std::to_string(mode.Width) + "x" + std::to_string(mode.Height));
+        }
+        EXPECT_EQ(modes, size.modes);
+
+        releaseResources();
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+        ASSERT_EQ(createDevice(), D3D_OK);
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), bounds);
+    }
+}
+
+// An X error in the placement, such as a window gone from the server gives, is kept and told by the
+// placement, and the process carries on; errors of earlier requests still reach the handler before,
+// which is back in place afterwards.
+TEST_F(D3D8Display, AnXErrorOfThePlacementIsKeptAndThePlacementCarriesOn)
+{
+    Display* display = nullptr;
+    Window own = 0;
+    ASSERT_TRUE(xWindowOf(sdlWindowOf(window), &display, &own));
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+
+    static int errorsBefore = 0;
+    errorsBefore = 0;
+    auto before = [](Display*, XErrorEvent*) {
+        ++errorsBefore;
+        return 0;
+    };
+    const XErrorHandler previous = XSetErrorHandler(before);
+    const SDL_Rect place{0, 0, 640, 480};
+    EXPECT_EQ(placeXWindow(display, gone, place), BadWindow);
+    SDL_Rect where{};
+    EXPECT_EQ(xWindowPlace(display, gone, &where), BadDrawable);
+    EXPECT_EQ(errorsBefore, 0);
+
+    XMapWindow(display, gone); // before the placement: not the placement's error
+    EXPECT_EQ(placeXWindow(display, own, place), Success);
+    EXPECT_EQ(errorsBefore, 1);
+    ASSERT_EQ(xWindowPlace(display, own, &where), Success);
+    EXPECT_TRUE(SDL_RectEquals(&where, &place));
+    EXPECT_EQ(XSetErrorHandler(previous), before);
 }
 
 TEST_F(D3D8Display, AMinimisedFullScreenDeviceIsLostUntilItIsMadeAgain)
