@@ -33,11 +33,11 @@ Display* sdlDisplay()
 // The active monitors of the screen; none without RandR 1.5.
 std::vector<SDL_Rect> monitorsOf(Display* display)
 {
+    XErrorTrap trap(display);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor) ||
         major * 100 + minor < 105)
         return {};
-    XErrorTrap trap(display);
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
     std::vector<SDL_Rect> rectangles;

@@ -9,10 +9,9 @@ namespace
 {
 struct FullScreen
 {
-    SDL_Rect windowed{};   // where leaveFullScreen puts the window
-    bool putBack = false;  // moved here, or by the program, since entering: the window manager would not
-    bool placed = false;   // sized to the display here, not by a window manager
-    SDL_Rect shown{};      // the display's bounds as last placed
+    SDL_Rect windowed{};  // where leaveFullScreen puts the window
+    bool putBack = false; // sized here, or moved by the program, since it entered full screen
+    SDL_Rect shown{};     // the display's bounds when it was last placed
 };
 
 // The state of each full-screen window. The window's data names its entry, so that an entry left by a
@@ -25,17 +24,17 @@ FullScreen* fullScreenOf(SDL_Window* window)
     return static_cast<FullScreen*>(SDL_GetWindowData(window, dataName));
 }
 
-// Sizes the X window to the display where the server has it elsewhere.
+// Sizes the X window to the display where the server has it elsewhere; once for the bounds, refused or not.
 void cover(SDL_Window* window, FullScreen& state, const SDL_Rect& bounds)
 {
+    state.shown = bounds;
     Display* display = nullptr;
     Window xwindow = 0;
     SDL_Rect now{};
     if (!xWindowOf(window, &display, &xwindow) || xWindowPlace(display, xwindow, &now) != Success)
         return;
     if (!SDL_RectEquals(&now, &bounds) && placeXWindow(display, xwindow, bounds) == Success)
-        state.placed = state.putBack = true;
-    state.shown = bounds;
+        state.putBack = true; // a window manager would not put it back
 }
 } // namespace
 
@@ -49,8 +48,8 @@ void enterFullScreen(SDL_Window* window)
         SDL_GetWindowPosition(window, &state->windowed.x, &state->windowed.y);
         SDL_GetWindowSize(window, &state->windowed.w, &state->windowed.h);
         SDL_SetWindowData(window, dataName, state);
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP); // nothing to do when it is already
     SDL_Rect bounds;
     if (displayBounds(SDL_GetWindowDisplayIndex(window), &bounds))
         cover(window, *state, bounds);
@@ -86,7 +85,7 @@ void followDisplay(SDL_Window* window)
 {
     FullScreen* state = fullScreenOf(window);
     SDL_Rect bounds;
-    if (state && state->placed && recentDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) &&
+    if (state && recentDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) &&
         !SDL_RectEquals(&bounds, &state->shown))
         cover(window, *state, bounds);
 }

@@ -3,11 +3,18 @@
 namespace
 {
 XErrorTrap* innermost = nullptr;
+
+// Waits for the server to answer every request sent so far, unless it has.
+void settle(Display* display)
+{
+    if (LastKnownRequestProcessed(display) + 1 < NextRequest(display))
+        XSync(display, False);
+}
 } // namespace
 
 XErrorTrap::XErrorTrap(Display* display) : display(display), outer(innermost)
 {
-    XSync(display, False); // the errors of earlier requests go to the handler before
+    settle(display); // the errors of earlier requests go to the handler before
     firstRequest = NextRequest(display);
     previous = XSetErrorHandler(handle);
     innermost = this;
@@ -15,14 +22,14 @@ XErrorTrap::XErrorTrap(Display* display) : display(display), outer(innermost)
 
 XErrorTrap::~XErrorTrap()
 {
-    XSync(display, False);
+    settle(display);
     innermost = outer;
     XSetErrorHandler(previous);
 }
 
 int XErrorTrap::error()
 {
-    XSync(display, False);
+    settle(display);
     return firstError;
 }
 
