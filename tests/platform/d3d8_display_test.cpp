@@ -498,7 +498,7 @@ TEST_F(D3D8Display, AReleasedFullScreenDeviceLeavesTheWindowCoveringTheDisplayUn
         RECT windowed;
     };
     for (const Case& c : {Case{"back where it was", false, RECT{0, 0, 320, 200}},
-                          Case{"where it was moved", true, RECT{0, 0, 800, 600}}})
+                          Case{"where it was moved", true, RECT{40, 30, 840, 630}}})
     {
         SCOPED_TRACE(c.name);
         if (!device)
@@ -508,7 +508,8 @@ TEST_F(D3D8Display, AReleasedFullScreenDeviceLeavesTheWindowCoveringTheDisplayUn
         EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
         if (c.moved)
         {
-            ASSERT_TRUE(MoveWindow(window, 0, 0, 800, 600, TRUE));
+            const RECT& r = c.windowed;
+            ASSERT_TRUE(MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE));
             EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
         }
         D3DPRESENT_PARAMETERS pp = testsupport::windowedParameters(window, D3DFMT_X8R8G8B8);
@@ -559,6 +560,8 @@ TEST_F(D3D8Display, ALostFullScreenDeviceMadeAgainKeepsTheWindowCoveringTheDispl
     {
         SCOPED_TRACE(name);
         step();
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
         EXPECT_THAT(watch.changes(), testing::IsEmpty());
     }
