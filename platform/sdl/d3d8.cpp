@@ -3,6 +3,7 @@
 #include "platform/d3d8caps.h"
 #include "platform/sdl/d3d8device.h"
 #include "platform/sdl/d3d8modes.h"
+#include "platform/sdl/displaybounds.h"
 
 #include <SDL.h>
 
@@ -125,10 +126,13 @@ private:
 
     bool desktopMode(UINT adapter, D3DDISPLAYMODE* mode)
     {
+        // The size as the server has it now; rate and format as SDL found them.
         SDL_DisplayMode desktop;
-        if (adapter >= GetAdapterCount() || SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &desktop) != 0)
+        SDL_Rect bounds;
+        if (adapter >= GetAdapterCount() || SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &desktop) != 0 ||
+            !recentDisplayBounds(static_cast<int>(adapter), &bounds))
             return false;
-        *mode = {static_cast<UINT>(desktop.w), static_cast<UINT>(desktop.h),
+        *mode = {static_cast<UINT>(bounds.w), static_cast<UINT>(bounds.h),
                  static_cast<UINT>(std::max(desktop.refresh_rate, 0)), desktopFormat(desktop.format)};
         return true;
     }

@@ -78,11 +78,10 @@ HRESULT Device::create(HWND window, UINT adapter, bool fullScreen, UINT width, U
         const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         SDL_SetWindowPosition(sdl, centre, centre);
     }
-    FullScreenPlacement placement;
     if (fullScreen)
-        placement = enterFullScreen(sdl);
+        enterFullScreen(sdl);
     else
-        SDL_SetWindowFullscreen(sdl, 0);
+        leaveFullScreen(sdl);
     if (width == 0 || height == 0)
     {
         int w = 0, h = 0;
@@ -97,22 +96,23 @@ HRESULT Device::create(HWND window, UINT adapter, bool fullScreen, UINT width, U
     if (context == nullptr)
     {
         if (fullScreen)
-            leaveFullScreen(sdl, placement);
+            leaveFullScreen(sdl);
         return D3DERR_NOTAVAILABLE;
     }
-    Device* made =
-        new (std::nothrow) Device(window, context, fullScreen, placement, width, height, format, presentRate);
+    Device* made = new (std::nothrow) Device(window, context, fullScreen, width, height, format, presentRate);
     if (made == nullptr)
     {
         SDL_GL_DeleteContext(context);
         if (fullScreen)
-            leaveFullScreen(sdl, placement);
+            leaveFullScreen(sdl);
         return E_OUTOFMEMORY;
     }
     current = made; // a new context is current
     if (!made->gl.load() || !made->setUp())
     {
         made->Release();
+        if (fullScreen)
+            leaveFullScreen(sdl);
         return D3DERR_NOTAVAILABLE;
     }
     *device = made;
@@ -124,9 +124,9 @@ UINT Device::driverMaxTextureSize()
     return maxTextureSize;
 }
 
-Device::Device(HWND window, SDL_GLContext context, bool fullScreen, const FullScreenPlacement& placement, UINT width,
-               UINT height, D3DFORMAT format, UINT presentRate)
-    : window(window), context(context), fullScreen(fullScreen), placement(placement), width(width), height(height), format(format),
+Device::Device(HWND window, SDL_GLContext context, bool fullScreen, UINT width, UINT height, D3DFORMAT format,
+               UINT presentRate)
+    : window(window), context(context), fullScreen(fullScreen), width(width), height(height), format(format),
       period(presentRate ? frequency() / presentRate : 0)
 {
 }
@@ -141,12 +141,10 @@ Device::~Device()
         gl.DeleteFramebuffers(2, framebuffers);
         gl.DeleteRenderbuffers(2, renderbuffers);
     }
-    SDL_Window* sdl = sdlWindow();
-    SDL_GL_MakeCurrent(sdl, nullptr);
+    SDL_GL_MakeCurrent(sdlWindow(), nullptr);
     SDL_GL_DeleteContext(context);
     current = nullptr;
-    if (fullScreen && sdl)
-        leaveFullScreen(sdl, placement);
+    // The window stays full screen: a device made again finds it covering the display.
 }
 
 SDL_Window* Device::sdlWindow() const
@@ -244,6 +242,8 @@ HRESULT Device::look()
 {
     // The window's state as the pump keeps it, so that the device is lost exactly when IsIconic says so.
     const WindowState state = windowStateOf(window);
+    if (SDL_Window* sdl = sdlWindow(); fullScreen && sdl)
+        followDisplay(sdl);
     return loss.look(fullScreen, state.minimised, state.focused, lossHeld);
 }
 

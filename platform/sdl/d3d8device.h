@@ -6,7 +6,6 @@
 #include "platform/d3d8.h"
 #include "platform/sdl/d3d8gl.h"
 #include "platform/sdl/d3d8loss.h"
-#include "platform/sdl/fullscreen.h"
 
 #include <SDL.h>
 
@@ -62,8 +61,8 @@ public:
     void holdLoss(bool hold);
 
 private:
-    Device(HWND window, SDL_GLContext context, bool fullScreen, const FullScreenPlacement& placement, UINT width,
-           UINT height, D3DFORMAT format, UINT presentRate);
+    Device(HWND window, SDL_GLContext context, bool fullScreen, UINT width, UINT height, D3DFORMAT format,
+           UINT presentRate);
     ~Device() override;
 
     SDL_Window* sdlWindow() const; // null once the window is gone
@@ -76,7 +75,6 @@ private:
     const SDL_GLContext context;
     GLFunctions gl;
     const bool fullScreen;
-    const FullScreenPlacement placement; // what leaving full screen puts back
     const UINT width;
     const UINT height;
     const D3DFORMAT format;

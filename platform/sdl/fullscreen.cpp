@@ -1,63 +1,91 @@
 #include "platform/sdl/fullscreen.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "platform/sdl/displaybounds.h"
+#include "platform/sdl/xplacement.h"
+
+#include <map>
 
 namespace
 {
-// The X window behind an SDL window, or false on another video driver.
-bool xWindowOf(SDL_Window* window, Display** display, Window* xwindow)
+struct FullScreen
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    *display = info.info.x11.display;
-    *xwindow = info.info.x11.window;
-    return true;
+    SDL_Rect windowed{};  // where leaveFullScreen puts the window
+    bool putBack = false; // sized here, or moved by the program, since it entered full screen
+    SDL_Rect shown{};     // the display's bounds when it was last placed
+};
+
+// The state of each full-screen window. The window's data names its entry, so that an entry left by a
+// window destroyed while full screen is not taken for a new window at the same address.
+constexpr const char* dataName = "murkwell.fullscreen";
+std::map<SDL_Window*, FullScreen> fullScreens;
+
+FullScreen* fullScreenOf(SDL_Window* window)
+{
+    return static_cast<FullScreen*>(SDL_GetWindowData(window, dataName));
 }
 
-// Moves and sizes the X window itself: SDL's own size is what it asked for, not what the server did.
-void place(Display* display, Window xwindow, const SDL_Rect& rectangle)
+// Sizes the X window to the display where the server has it elsewhere; once for the bounds, refused or not.
+void cover(SDL_Window* window, FullScreen& state, const SDL_Rect& bounds)
 {
-    XMoveResizeWindow(display, xwindow, rectangle.x, rectangle.y, static_cast<unsigned>(rectangle.w),
-                      static_cast<unsigned>(rectangle.h));
-    XSync(display, False);
+    state.shown = bounds;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    SDL_Rect now{};
+    if (!xWindowOf(window, &display, &xwindow) || xWindowPlace(display, xwindow, &now) != Success)
+        return;
+    if (!SDL_RectEquals(&now, &bounds) && placeXWindow(display, xwindow, bounds) == Success)
+        state.putBack = true; // a window manager would not put it back
 }
 } // namespace
 
-FullScreenPlacement enterFullScreen(SDL_Window* window)
+void enterFullScreen(SDL_Window* window)
 {
-    FullScreenPlacement placement;
-    SDL_GetWindowPosition(window, &placement.previous.x, &placement.previous.y);
-    SDL_GetWindowSize(window, &placement.previous.w, &placement.previous.h);
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-
-    SDL_Rect bounds;
-    Display* display = nullptr;
-    Window xwindow = 0;
-    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0 ||
-        !xWindowOf(window, &display, &xwindow))
-        return placement;
-    XSync(display, False);
-    Window root = 0;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(display, xwindow, &root, &x, &y, &width, &height, &border, &depth))
-        return placement;
-    if (static_cast<int>(width) != bounds.w || static_cast<int>(height) != bounds.h)
+    FullScreen* state = fullScreenOf(window);
+    if (state == nullptr)
     {
-        place(display, xwindow, bounds);
-        placement.placed = true;
+        state = &fullScreens[window];
+        *state = FullScreen{};
+        SDL_GetWindowPosition(window, &state->windowed.x, &state->windowed.y);
+        SDL_GetWindowSize(window, &state->windowed.w, &state->windowed.h);
+        SDL_SetWindowData(window, dataName, state);
     }
-    return placement;
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP); // nothing to do when it is already
+    SDL_Rect bounds;
+    if (displayBounds(SDL_GetWindowDisplayIndex(window), &bounds))
+        cover(window, *state, bounds);
 }
 
-void leaveFullScreen(SDL_Window* window, const FullScreenPlacement& placement)
+void leaveFullScreen(SDL_Window* window)
 {
     SDL_SetWindowFullscreen(window, 0);
-    Display* display = nullptr;
-    Window xwindow = 0;
-    if (placement.placed && xWindowOf(window, &display, &xwindow))
-        place(display, xwindow, placement.previous);
+    FullScreen* state = fullScreenOf(window);
+    if (state == nullptr)
+        return;
+    const FullScreen left = *state;
+    SDL_SetWindowData(window, dataName, nullptr);
+    fullScreens.erase(window);
+    if (left.putBack)
+    {
+        SDL_SetWindowPosition(window, left.windowed.x, left.windowed.y);
+        SDL_SetWindowSize(window, left.windowed.w, left.windowed.h);
+    }
+}
+
+bool keepWindowedPlace(SDL_Window* window, const SDL_Rect& place)
+{
+    FullScreen* state = fullScreenOf(window);
+    if (state == nullptr)
+        return false;
+    state->windowed = place;
+    state->putBack = true;
+    return true;
+}
+
+void followDisplay(SDL_Window* window)
+{
+    FullScreen* state = fullScreenOf(window);
+    SDL_Rect bounds;
+    if (state && recentDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) &&
+        !SDL_RectEquals(&bounds, &state->shown))
+        cover(window, *state, bounds);
 }

@@ -1,3 +1,5 @@
+#include "platform/sdl/displaybounds.h"
+#include "platform/sdl/fullscreen.h"
 #include "platform/sdl/sdlwindow.h"
 #include "platform/sdl/windowregistry.h"
 #include "platform/shared/windowclass.h"
@@ -132,10 +134,13 @@ void outerRectangle(SDL_Window* window, RECT* rectangle)
 void move(SDL_Window* window, int x, int y, int width, int height)
 {
     const Borders b = bordersOf(window);
-    SDL_SetWindowPosition(window, x + b.left, y + b.top);
     const int clientWidth = width - b.left - b.right;
     const int clientHeight = height - b.top - b.bottom;
-    SDL_SetWindowSize(window, clientWidth > 1 ? clientWidth : 1, clientHeight > 1 ? clientHeight : 1);
+    const SDL_Rect place{x + b.left, y + b.top, clientWidth > 1 ? clientWidth : 1, clientHeight > 1 ? clientHeight : 1};
+    if (keepWindowedPlace(window, place)) // a full-screen window goes there when it leaves full screen
+        return;
+    SDL_SetWindowPosition(window, place.x, place.y);
+    SDL_SetWindowSize(window, place.w, place.h);
 }
 
 std::map<std::string, WNDCLASSEXA>& registeredClasses()
@@ -290,10 +295,10 @@ int GetSystemMetrics(int index)
 {
     if ((index != SM_CXSCREEN && index != SM_CYSCREEN) || !sdlwindows::startVideo())
         return 0;
-    SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) != 0)
+    SDL_Rect screen{};
+    if (!recentDisplayBounds(0, &screen))
         return 0;
-    return index == SM_CXSCREEN ? mode.w : mode.h;
+    return index == SM_CXSCREEN ? screen.w : screen.h;
 }
 
 LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM)

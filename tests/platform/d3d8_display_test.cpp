@@ -1,19 +1,27 @@
 #include "platform/d3d8.h"
 #include "platform/d3dx8.h"
 #include "platform/sdl/d3d8hook.h"
+#include "platform/sdl/sdlwindow.h"
 #include "tests/platform/displayfixture.h"
 #include "tests/platform/fullscreenparameters.h"
 #include "tests/platform/nearcolour.h"
 #include "tests/platform/screenshot.h"
+#include "tests/platform/screensize.h"
+#include "tests/platform/windowwatch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// After the test framework: Xlib's macros (None, Bool) would break its headers.
+#include "platform/sdl/xplacement.h"
 
 namespace
 {
@@ -35,6 +43,13 @@ struct TexturedVertex
 constexpr DWORD colorFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr DWORD texturedFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr D3DCOLOR background = 0xFF202040;
+
+// left, top, right, bottom
+std::array<LONG, 4> corners(const RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+const std::array<LONG, 4> screen{0, 0, 1024, 768};
 
 // A blend of one channel of the source over the destination, as the blend factors give it.
 D3DCOLOR blend(D3DCOLOR source, D3DCOLOR destination, bool additive)
@@ -455,13 +470,9 @@ TEST_F(D3D8Display, AfterAForcedLossTheRemadeDeviceDrawsTheSamePictureFromMainMe
 }
 
 // 1024 x 768 holds 800 x 600 scaled by 1.28 exactly: the picture fills the screen, no bars.
-TEST_F(D3D8Display, AFullScreenDeviceCoversTheDisplayAndLeavingItPutsTheWindowBack)
+TEST_F(D3D8Display, AFullScreenDeviceCoversTheDisplay)
 {
-    const RECT screen = testsupport::serverRectangle(window);
-    EXPECT_EQ(screen.left, 0);
-    EXPECT_EQ(screen.top, 0);
-    EXPECT_EQ(screen.right, 1024);
-    EXPECT_EQ(screen.bottom, 768);
+    EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
 
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF306090, 0.0f, 0), D3D_OK);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
@@ -472,14 +483,181 @@ TEST_F(D3D8Display, AFullScreenDeviceCoversTheDisplayAndLeavingItPutsTheWindowBa
     EXPECT_EQ(width, 800u);
     EXPECT_EQ(height, 600u);
     EXPECT_TRUE(near(picture.at(0), 0xFF306090));
+}
 
-    ASSERT_EQ(device->Release(), 0u);
-    device = nullptr;
-    const RECT back = testsupport::serverRectangle(window);
-    EXPECT_EQ(back.left, 0);
-    EXPECT_EQ(back.top, 0);
-    EXPECT_EQ(back.right, 320);
-    EXPECT_EQ(back.bottom, 200);
+// Only a windowed device ends full screen: it puts the window back where it was, or where the program
+// moved it while no device was on it.
+TEST_F(D3D8Display, AReleasedFullScreenDeviceLeavesTheWindowCoveringTheDisplayUntilAWindowedOneIsMade)
+{
+    struct Case
+    {
+        const char* name;
+        bool moved;
+        RECT windowed;
+    };
+    for (const Case& c : {Case{"back where it was", false, RECT{0, 0, 320, 200}},
+                          Case{"where it was moved", true, RECT{40, 30, 840, 630}}})
+    {
+        SCOPED_TRACE(c.name);
+        if (!device)
+            ASSERT_EQ(createDevice(), D3D_OK);
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
+        if (c.moved)
+        {
+            const RECT& r = c.windowed;
+            ASSERT_TRUE(MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE));
+            EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
+        }
+        D3DPRESENT_PARAMETERS pp = testsupport::windowedParameters(window, D3DFMT_X8R8G8B8);
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0x80, &pp, &device), D3D_OK);
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), corners(c.windowed));
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        UINT width = 0, height = 0;
+        ASSERT_EQ(device->GetFrontBuffer(&width, &height, &picture), D3D_OK);
+        EXPECT_EQ(width, static_cast<UINT>(c.windowed.right - c.windowed.left));
+        EXPECT_EQ(height, static_cast<UINT>(c.windowed.bottom - c.windowed.top));
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+    }
+}
+
+// As the graphics library does it on a lost device: the device and Direct3D released, both made again.
+// A second client watches the window the whole time: the server never moves or sizes it.
+TEST_F(D3D8Display, ALostFullScreenDeviceMadeAgainKeepsTheWindowCoveringTheDisplay)
+{
+    testsupport::WindowWatch watch(window);
+    ASSERT_TRUE(watch.watching());
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"minimised", [&] {
+             ASSERT_TRUE(minimise(window));
+             EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+         }},
+        {"restored", [&] {
+             ASSERT_TRUE(restore(window));
+             EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+         }},
+        {"device released", [&] {
+             ASSERT_EQ(device->Release(), 0u);
+             device = nullptr;
+         }},
+        {"Direct3D released", [&] {
+             ASSERT_EQ(d3d->Release(), 0u);
+             d3d = nullptr;
+         }},
+        {"Direct3D made again", [&] { ASSERT_NE(d3d = Direct3DCreate8(D3D_SDK_VERSION), nullptr); }},
+        {"device made again", [&] { ASSERT_EQ(createDevice(), D3D_OK); }},
+        {"presented", [&] {
+             ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF306090, 0.0f, 0), D3D_OK);
+             ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+             EXPECT_TRUE(near(testsupport::screenPixel(1023, 767), 0xFF306090));
+         }},
+    };
+    for (const auto& [name, step] : steps)
+    {
+        SCOPED_TRACE(name);
+        step();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
+        EXPECT_THAT(watch.changes(), testing::IsEmpty());
+    }
+}
+
+// The screen changes size as xrandr changes it, without a window manager: the full-screen window follows
+// (a device looks at most half a second behind), the adapter lists the new desktop and a device made
+// after the change covers it at once. A marker in the picture's bottom right corner shows that the
+// whole picture is on the screen.
+TEST_F(D3D8Display, AFullScreenWindowFollowsAChangeOfTheScreenSize)
+{
+    testsupport::ScreenSize screenSize;
+    const D3DCOLOR marker = 0xFFFFC000;
+    IDirect3DVertexBuffer8* corner = nullptr;
+    auto present = [&] {
+        beginFrame(background);
+        useStream(corner, colorFormat);
+        setBlending(D3DBLEND_ONE, D3DBLEND_ZERO, FALSE);
+        ASSERT_EQ(device->SetTexture(0, nullptr), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        ASSERT_EQ(device->EndScene(), D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    };
+    struct Size
+    {
+        int width, height;
+        std::vector<std::string> modes;
+    };
+    for (const Size& size :
+         {Size{800, 600, {"640x480", "800x600"}}, Size{1024, 768, {"640x480", "800x600", "1024x768"}}})
+    {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const std::array<LONG, 4> bounds{0, 0, size.width, size.height};
+        corner = vertexBuffer(quad(784, 584, 16, 16, marker), colorFormat);
+        ASSERT_TRUE(screenSize.set(size.width, size.height));
+        EXPECT_TRUE(pumpUntil([&] {
+            present();
+            int width = 0, height = 0;
+            SDL_GL_GetDrawableSize(sdlWindowOf(window), &width, &height);
+            return corners(testsupport::serverRectangle(window)) == bounds && width == size.width &&
+                   height == size.height;
+        }));
+        present();
+        EXPECT_TRUE(near(testsupport::screenPixel(size.width - 1, size.height - 1), marker));
+        EXPECT_TRUE(near(testsupport::screenPixel(size.width / 2, size.height / 2), background));
+
+        D3DDISPLAYMODE desktop{};
+        ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &desktop), D3D_OK);
+        EXPECT_EQ(desktop.Width, static_cast<UINT>(size.width));
+        EXPECT_EQ(desktop.Height, static_cast<UINT>(size.height));
+        std::vector<std::string> modes;
+        for (UINT i = 0; i < d3d->GetAdapterModeCount(0); ++i)
+        {
+            D3DDISPLAYMODE mode{};
+            ASSERT_EQ(d3d->EnumAdapterModes(0, i, &mode), D3D_OK);
+            modes.push_back(std::to_string(mode.Width) + "x" + std::to_string(mode.Height));
+        }
+        EXPECT_EQ(modes, size.modes);
+
+        releaseResources();
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+        ASSERT_EQ(createDevice(), D3D_OK);
+        EXPECT_EQ(corners(testsupport::serverRectangle(window)), bounds);
+    }
+}
+
+// An X error in the placement, such as a window gone from the server gives, is kept and told by the
+// placement, and the process carries on; errors of earlier requests still reach the handler before,
+// which is back in place afterwards.
+TEST_F(D3D8Display, AnXErrorOfThePlacementIsKeptAndThePlacementCarriesOn)
+{
+    Display* display = nullptr;
+    Window own = 0;
+    ASSERT_TRUE(xWindowOf(sdlWindowOf(window), &display, &own));
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+
+    static int errorsBefore = 0;
+    errorsBefore = 0;
+    auto before = [](Display*, XErrorEvent*) {
+        ++errorsBefore;
+        return 0;
+    };
+    const XErrorHandler previous = XSetErrorHandler(before);
+    const SDL_Rect place{0, 0, 640, 480};
+    EXPECT_EQ(placeXWindow(display, gone, place), BadWindow);
+    SDL_Rect where{};
+    EXPECT_EQ(xWindowPlace(display, gone, &where), BadDrawable);
+    EXPECT_EQ(errorsBefore, 0);
+
+    XMapWindow(display, gone); // before the placement: not the placement's error
+    EXPECT_EQ(placeXWindow(display, own, place), Success);
+    EXPECT_EQ(errorsBefore, 1);
+    ASSERT_EQ(xWindowPlace(display, own, &where), Success);
+    EXPECT_TRUE(SDL_RectEquals(&where, &place));
+    EXPECT_EQ(XSetErrorHandler(previous), before);
 }
 
 TEST_F(D3D8Display, AMinimisedFullScreenDeviceIsLostUntilItIsMadeAgain)
@@ -500,12 +678,7 @@ TEST_F(D3D8Display, AWindowedDeviceDrawsTheClientAreaAndIsNeverLost)
 {
     ASSERT_EQ(device->Release(), 0u);
     device = nullptr;
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS pp = testsupport::windowedParameters(window, D3DFMT_A8R8G8B8);
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0x80, &pp, &device), D3D_OK);
     RECT client{};
     ASSERT_TRUE(GetClientRect(window, &client));

@@ -18,4 +18,16 @@ inline D3DPRESENT_PARAMETERS fullScreenParameters(HWND window, UINT interval)
     pp.FullScreen_PresentationInterval = interval;
     return pp;
 }
+
+// A windowed device on the window: a back buffer of the client area's size.
+inline D3DPRESENT_PARAMETERS windowedParameters(HWND window, D3DFORMAT format)
+{
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferFormat = format;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = window;
+    pp.Windowed = TRUE;
+    return pp;
+}
 } // namespace testsupport

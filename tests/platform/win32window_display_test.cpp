@@ -1,7 +1,10 @@
 #include "platform/sdl/sdlwindow.h"
 #include "tests/platform/displayfixture.h"
+#include "tests/platform/screensize.h"
 
 #include <gmock/gmock.h>
+
+#include <utility>
 
 namespace
 {
@@ -40,6 +43,23 @@ TEST_F(WindowTest, OpensWithItsCaptionAtItsRectangle)
 
     SetWindowTextA(window, "Other caption");
     EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Other caption");
+}
+
+// The screen's size as the server has it after a resolution change, not as SDL found it at start-up;
+// at most half a second late.
+TEST_F(WindowTest, TheScreenMetricsFollowAChangeOfTheScreenSize)
+{
+    window = openWindow("Murkwell", 0, 0, 320, 200);
+    ASSERT_NE(window, nullptr);
+    testsupport::ScreenSize screenSize;
+    for (auto [width, height] : {std::pair{800, 600}, {640, 480}, {1024, 768}})
+    {
+        ASSERT_TRUE(screenSize.set(width, height)) << width << "x" << height;
+        EXPECT_TRUE(pumpUntil([width = width, height = height] {
+            return GetSystemMetrics(SM_CXSCREEN) == width && GetSystemMetrics(SM_CYSCREEN) == height;
+        })) << width << "x" << height << ": still " << GetSystemMetrics(SM_CXSCREEN) << "x"
+            << GetSystemMetrics(SM_CYSCREEN);
+    }
 }
 
 TEST_F(WindowTest, DestroyedWindowSendsDestroyAndNamesNoWindow)
