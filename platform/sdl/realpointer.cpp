@@ -1,23 +1,21 @@
 #include "platform/sdl/realpointer.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "platform/sdl/xplacement.h"
 
 namespace sdlinput
 {
 RealPointer realPointer(SDL_Window* window)
 {
     RealPointer pointer;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (window && xWindowOf(window, &display, &xwindow))
     {
         // SDL's global state is cached until raw input arrives, so it misses warps; ask the server.
         Window root = 0, child = 0;
         int windowX = 0, windowY = 0;
         unsigned int mask = 0;
-        if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &pointer.x, &pointer.y, &windowX,
-                          &windowY, &mask))
+        if (XQueryPointer(display, xwindow, &root, &child, &pointer.x, &pointer.y, &windowX, &windowY, &mask))
         {
             pointer.buttons = ((mask & Button1Mask) ? SDL_BUTTON_LMASK : 0) | ((mask & Button2Mask) ? SDL_BUTTON_MMASK : 0) |
                               ((mask & Button3Mask) ? SDL_BUTTON_RMASK : 0);

@@ -500,7 +500,9 @@ TEST_F(D3D8Display, AReleasedFullScreenDeviceLeavesTheWindowCoveringTheDisplayUn
     {
         SCOPED_TRACE(c.name);
         if (!device)
+        {
             ASSERT_EQ(createDevice(), D3D_OK);
+        }
         ASSERT_EQ(device->Release(), 0u);
         device = nullptr;
         EXPECT_EQ(corners(testsupport::serverRectangle(window)), screen);
