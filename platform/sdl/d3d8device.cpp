@@ -4,6 +4,7 @@
 #include "platform/sdl/d3d8hook.h"
 #include "platform/sdl/d3d8resources.h"
 #include "platform/sdl/fullscreen.h"
+#include "platform/sdl/glcontexts.h"
 #include "platform/sdl/sdlwindow.h"
 
 #include <algorithm>
@@ -100,10 +101,12 @@ HRESULT Device::create(HWND window, UINT adapter, bool fullScreen, UINT width, U
             leaveFullScreen(sdl, placement);
         return D3DERR_NOTAVAILABLE;
     }
+    keepContext(context);
     Device* made =
         new (std::nothrow) Device(window, context, fullScreen, placement, width, height, format, presentRate);
     if (made == nullptr)
     {
+        forgetContext(context);
         SDL_GL_DeleteContext(context);
         if (fullScreen)
             leaveFullScreen(sdl, placement);
@@ -143,6 +146,7 @@ Device::~Device()
     }
     SDL_Window* sdl = sdlWindow();
     SDL_GL_MakeCurrent(sdl, nullptr);
+    forgetContext(context);
     SDL_GL_DeleteContext(context);
     current = nullptr;
     if (fullScreen && sdl)
