@@ -107,12 +107,18 @@ void BoxPlacement::look()
 
 void BoxPlacement::place(Window box)
 {
+    // Moved only when part of it is off the display: the window beneath, which no longer draws,
+    // keeps the picture of the box where it was.
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(mDisplay, box, &attributes))
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(mDisplay, box, &attributes) ||
+        !XTranslateCoordinates(mDisplay, box, DefaultRootWindow(mDisplay), 0, 0, &x, &y, &child))
         return;
-    const int x = mArea.x + std::max(0, (mArea.w - attributes.width) / 2);
-    const int y = mArea.y + std::max(0, (mArea.h - attributes.height) / 2);
-    XMoveWindow(mDisplay, box, x, y);
+    if (x < mArea.x || y < mArea.y || x + attributes.width > mArea.x + mArea.w ||
+        y + attributes.height > mArea.y + mArea.h)
+        XMoveWindow(mDisplay, box, mArea.x + std::max(0, (mArea.w - attributes.width) / 2),
+                    mArea.y + std::max(0, (mArea.h - attributes.height) / 2));
     XRaiseWindow(mDisplay, box);
     XSetInputFocus(mDisplay, box, RevertToParent, CurrentTime);
     if (mManaged)

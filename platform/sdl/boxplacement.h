@@ -2,8 +2,8 @@
 
 // SDL shows its X11 message box from a child process of its own, where the system puts it and
 // without the keyboard focus. While one of these lives, a thread looks for the box's window (a
-// new top-level window with the caption); once it appears, it is moved to the middle of the
-// display, raised and given the keyboard focus.
+// new top-level window with the caption); once it appears, it is raised and given the keyboard
+// focus, and moved to the middle of the display when part of it lies outside.
 
 #include <SDL.h>
 #include <X11/Xlib.h>

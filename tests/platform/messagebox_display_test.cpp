@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <future>
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -41,6 +42,29 @@ class MessageBoxDisplay : public testsupport::DisplayTest, public testing::WithP
 protected:
     // The box is left out under CI, where no one could answer it.
     void SetUp() override { unsetenv("CI"); }
+
+    // Shows the text in a box, as the error report does, and presses the key once the box has the
+    // focus (or after 10 s): the box as it was then, none when none showed. The box answers on the
+    // thread that shows it, as in the game; the key comes from beside it.
+    static std::optional<NamedWindow> showAndPress(const char* text, const char* key)
+    {
+        auto seen = std::async(std::launch::async, [key] {
+            const std::optional<NamedWindow> box =
+                testsupport::waitForNamedWindow(CAPTION, 10, [](const NamedWindow& w) { return w.focused; });
+            if (box)
+            {
+                testsupport::xdotool(std::string("key ") + key);
+                // A box the key left open goes with its client.
+                if (!testsupport::waitUntilNoWindowNamed(CAPTION, 5))
+                    testsupport::killClientOf(box->id);
+            }
+            return box;
+        });
+        EXPECT_EQ(MessageBoxA(nullptr, text, CAPTION, MB_ICONHAND | MB_TOPMOST), IDOK);
+        const std::optional<NamedWindow> box = seen.get();
+        EXPECT_TRUE(testsupport::waitUntilNoWindowNamed(CAPTION, 0)) << key << " left the box open";
+        return box;
+    }
 };
 
 TEST_P(MessageBoxDisplay, LiesInsideTheDisplayWithTheFocusAndTheKeyClosesIt)
@@ -50,28 +74,23 @@ TEST_P(MessageBoxDisplay, LiesInsideTheDisplayWithTheFocusAndTheKeyClosesIt)
         window = openWindow("Murkwell 1.0", 0, 0, 1024, 768);
         ASSERT_NE(window, nullptr);
     }
-    // The box answers on the thread that shows it, as in the game; the key comes from beside it.
-    auto seen = std::async(std::launch::async, [] {
-        const std::optional<NamedWindow> box =
-            testsupport::waitForNamedWindow(CAPTION, 10, [](const NamedWindow& w) { return w.focused; });
-        if (box)
-        {
-            testsupport::xdotool(std::string("key ") + GetParam().key);
-            // A box the key left open goes with its client.
-            if (!testsupport::waitUntilNoWindowNamed(CAPTION, 5))
-                testsupport::killClientOf(box->id);
-        }
-        return box;
-    });
-    EXPECT_EQ(MessageBoxA(nullptr, TEXT, CAPTION, MB_ICONHAND | MB_TOPMOST), IDOK);
-    const std::optional<NamedWindow> box = seen.get();
+    const std::optional<NamedWindow> box = showAndPress(TEXT, GetParam().key);
     ASSERT_TRUE(box) << "no box showed";
     EXPECT_TRUE(box->focused) << "the box has not the keyboard focus";
     EXPECT_GE(box->x, 0);
     EXPECT_GE(box->y, 0);
     EXPECT_LE(box->x + box->width, 1024) << "the box is " << box->width << " wide";
     EXPECT_LE(box->y + box->height, 768) << "the box is " << box->height << " high";
-    EXPECT_TRUE(testsupport::waitUntilNoWindowNamed(CAPTION, 0)) << GetParam().key << " left the box open";
+}
+
+TEST_F(MessageBoxDisplay, ALineWiderThanTheDisplayStartsAtItsLeftEdge)
+{
+    const std::string text = "Filename: " + std::string(300, 'x') + ".cpp";
+    const std::optional<NamedWindow> box = showAndPress(text.c_str(), "Return");
+    ASSERT_TRUE(box) << "no box showed";
+    ASSERT_GT(box->width, 1024);
+    EXPECT_EQ(box->x, 0);
+    EXPECT_GE(box->y, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxDisplay,
