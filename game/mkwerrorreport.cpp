@@ -5,6 +5,7 @@
 #include "platform/win32.h"
 
 #include <cstdlib>
+#include <exception>
 
 namespace
 {
@@ -24,31 +25,49 @@ void attempt(Step step)
     {
         step();
     }
-    catch (const DBGException&)
+    catch (const std::exception&)
     {
     }
 }
-} // namespace
-
-std::string unrecoverableErrorText(const DBGException& exception)
+std::string reportText(const std::string& fileName, const std::string& line, const char* description)
 {
     std::string text = APOLOGY;
     text += "\n\nProduct: Murkwell 1.0\nFilename: ";
-    text += exception.fileName();
+    text += fileName;
     text += "\nLine: ";
-    text += std::to_string(exception.lineNumber());
+    text += line;
     text += "\nDescription: ";
-    text += exception.what();
+    text += description;
     return text;
 }
 
-void reportUnrecoverableError(const DBGException& exception)
+[[noreturn]] void report(const std::string& text)
 {
-    const std::string text = unrecoverableErrorText(exception);
     attempt(stopCurrentTrack);
     if (KORWindow* window = coreWindow())
         attempt([window] { window->setState(WINDOW_STATE_MINIMIZED); });
     attempt(updateCore);
     MessageBoxA(nullptr, text.c_str(), CAPTION, MB_ICONHAND | MB_TOPMOST);
-    std::exit(0);
+    std::exit(EXIT_FAILURE);
+}
+} // namespace
+
+std::string unrecoverableErrorText(const DBGException& exception)
+{
+    return reportText(exception.fileName(), std::to_string(exception.lineNumber()), exception.what());
+}
+
+std::string unrecoverableErrorText(const std::exception& exception)
+{
+    return reportText("unknown", "unknown", exception.what());
+}
+
+void reportUnrecoverableError(const DBGException& exception)
+{
+    report(unrecoverableErrorText(exception));
+}
+
+void reportUnrecoverableError(const std::exception& exception)
+{
+    report(unrecoverableErrorText(exception));
 }

@@ -4,6 +4,7 @@
 #include "platform/sdl/d3d8hook.h"
 #include "platform/sdl/d3d8resources.h"
 #include "platform/sdl/fullscreen.h"
+#include "platform/sdl/glcontexts.h"
 #include "platform/sdl/sdlwindow.h"
 
 #include <algorithm>
@@ -99,9 +100,11 @@ HRESULT Device::create(HWND window, UINT adapter, bool fullScreen, UINT width, U
             leaveFullScreen(sdl);
         return D3DERR_NOTAVAILABLE;
     }
+    keepContext(context);
     Device* made = new (std::nothrow) Device(window, context, fullScreen, width, height, format, presentRate);
     if (made == nullptr)
     {
+        forgetContext(context);
         SDL_GL_DeleteContext(context);
         if (fullScreen)
             leaveFullScreen(sdl);
@@ -142,6 +145,7 @@ Device::~Device()
         gl.DeleteRenderbuffers(2, renderbuffers);
     }
     SDL_GL_MakeCurrent(sdlWindow(), nullptr);
+    forgetContext(context);
     SDL_GL_DeleteContext(context);
     current = nullptr;
     // The window stays full screen: a device made again finds it covering the display.

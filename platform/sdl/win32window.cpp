@@ -1,11 +1,13 @@
 #include "platform/sdl/displaybounds.h"
 #include "platform/sdl/fullscreen.h"
+#include "platform/sdl/glcontexts.h"
 #include "platform/sdl/sdlwindow.h"
 #include "platform/sdl/windowregistry.h"
 #include "platform/shared/windowclass.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -36,12 +38,32 @@ Borders bordersOf(SDL_Window* window)
         b = Borders{};
     return b;
 }
+
+// A driver that shows nothing: the game would run where no one can see it.
+bool showsNothing(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// At exit, in an order the GL driver survives: contexts, then windows, then SDL with its display
+// connection.
+void quitVideo()
+{
+    deleteLiveContexts();
+    for (const auto& [id, window] : windows())
+        SDL_DestroyWindow(window.sdl);
+    windows().clear();
+    SDL_Quit();
+}
 } // namespace
 
 bool startVideo()
 {
+    static bool noDisplay = false;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    if (noDisplay)
+        return false;
     // Ctrl+C and SIGTERM end the process; a full-screen window gives way when it loses focus; the
     // click that activates a window reaches it, as on the original platform (SDL drops a click that
     // comes within 10 ms of the focus).
@@ -53,8 +75,22 @@ bool startVideo()
         std::fprintf(stderr, "Could not start the window system: %s\n", SDL_GetError());
         return false;
     }
-    // Once, so that exit() gives the desktop its display mode back.
-    static const int quitAtExit = std::atexit(SDL_Quit);
+    // SDL falls back to a driver without a screen when no display opens; one named in
+    // SDL_VIDEODRIVER is taken as meant.
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!named || !*named) && showsNothing(driver))
+    {
+        std::fprintf(stderr,
+                     "Could not open a display: SDL started only its video driver \"%s\", which shows nothing. "
+                     "Is DISPLAY set? (SDL_VIDEODRIVER=%s asks for that driver on purpose.)\n",
+                     driver, driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        noDisplay = true;
+        return false;
+    }
+    windows(); // made first, so that it outlives the handler
+    static const int quitAtExit = std::atexit(quitVideo);
     (void)quitAtExit;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "tests/game/exitstatus.h"
 #include "tests/game/gamefixture.h"
+#include "tests/game/throwingallocation.h"
 
 #include <gmock/gmock.h>
 
@@ -82,12 +83,13 @@ TEST_F(Application, TheMenusExitItemEndsTheRunAndTheClosesLeaveNothingOpen)
     EXPECT_EQ(fake::music().liveSegments + fake::music().comInitializations, 0);
 }
 
-// Each row: what breaks while the program opens, and the unit that reports it.
+// Each row: what breaks while the program starts, and how the report names it.
 struct OpeningFailure
 {
     const char* name;
     void (*breakIt)();
     const char* fileName;
+    const char* description; // the end of the report; empty: not checked
 };
 void PrintTo(const OpeningFailure& c, std::ostream* out)
 {
@@ -98,23 +100,31 @@ class ApplicationDeathTest : public Application, public testing::WithParamInterf
 {
 };
 
-TEST_P(ApplicationDeathTest, AFailureWhileOpeningEndsInTheReportWithZero)
+TEST_P(ApplicationDeathTest, AFailureWhileOpeningEndsInTheReportWithOne)
 {
-    GetParam().breakIt();
     EXPECT_EXIT(
         {
             endWithExitStatus();
+            GetParam().breakIt();
             runWinMain();
         },
-        testing::ExitedWithCode(0),
+        testing::ExitedWithCode(1),
         AllOf(HasSubstr("Murkwell unrecoverable error\nUnfortunately Murkwell"),
-              HasSubstr(std::string("\nFilename: ") + GetParam().fileName + "\nLine: ")));
+              HasSubstr(std::string("\nFilename: ") + GetParam().fileName + "\nLine: "),
+              HasSubstr(std::string("\nDescription: ") + GetParam().description +
+                        (*GetParam().description ? "\n" : ""))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ApplicationDeathTest,
-    testing::Values(OpeningFailure{"NoDirect3D", [] { fake::d3d8().createReturnsNull = true; }, "pxtd3d8context.cpp"},
-                    OpeningFailure{"MissingTexture", [] { fs::remove("gun.pxt"); }, "pxttypes.cpp"},
-                    OpeningFailure{"MissingScores", [] { fs::remove("highscores.txt"); }, "mkwscore.cpp"}),
+    testing::Values(
+        OpeningFailure{"NoDirect3D", [] { fake::d3d8().createReturnsNull = true; }, "pxtd3d8context.cpp", ""},
+        OpeningFailure{"MissingTexture", [] { fs::remove("gun.pxt"); }, "pxttypes.cpp", ""},
+        OpeningFailure{"MissingScores", [] { fs::remove("highscores.txt"); }, "mkwscore.cpp", ""},
+        OpeningFailure{"NoDisplay", [] { fake::windowSystem().screenWidth = 0; }, "mkwwinmain.cpp",
+                       "No display could be opened."},
+        // An exception of the standard library does not tell where it came from.
+        OpeningFailure{"OutOfMemoryInAString", [] { static ThrowingNextAllocation next; }, "unknown",
+                       "std::bad_alloc"}),
     [](const testing::TestParamInfo<OpeningFailure>& info) { return info.param.name; });
 } // namespace

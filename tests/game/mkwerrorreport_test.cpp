@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 namespace
 {
@@ -54,16 +56,47 @@ TEST(ErrorReport, ShowsTheSentenceOfAnErrorWithoutItsTitle)
     EXPECT_THAT(text, testing::Not(HasSubstr("Error")));
 }
 
-TEST(ErrorReportDeathTest, WithoutTheCoreTheBoxStillShowsAndTheProcessEndsWithZero)
+TEST(ErrorReport, AStandardExceptionShowsItsTextWithAnUnknownOrigin)
 {
-    const DBGException failure = failedAssertion();
+    const std::out_of_range failure("basic_string::substr: __pos (which is 9) > this->size() (which is 4)");
+    EXPECT_EQ(unrecoverableErrorText(failure),
+              APOLOGY + "\n\nProduct: Murkwell 1.0\nFilename: unknown\nLine: unknown\n"
+                        "Description: basic_string::substr: __pos (which is 9) > this->size() (which is 4)");
+}
+
+// Each row: a failure the report is given, and the text it must show.
+struct ReportedFailure
+{
+    const char* name;
+    void (*report)();
+    std::string (*text)();
+};
+void PrintTo(const ReportedFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ErrorReportDeathTest : public testing::TestWithParam<ReportedFailure>
+{
+};
+
+TEST_P(ErrorReportDeathTest, WithoutTheCoreTheBoxStillShowsAndTheProcessEndsWithOne)
+{
     EXPECT_EXIT(
         {
             endWithExitStatus();
-            reportUnrecoverableError(failure);
+            GetParam().report();
         },
-        testing::ExitedWithCode(0), HasSubstr(CAPTION + "\n" + unrecoverableErrorText(failure) + "\n"));
+        testing::ExitedWithCode(1), HasSubstr(CAPTION + "\n" + GetParam().text() + "\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ErrorReportDeathTest,
+    testing::Values(ReportedFailure{"Assertion", [] { reportUnrecoverableError(failedAssertion()); },
+                                    [] { return unrecoverableErrorText(failedAssertion()); }},
+                    ReportedFailure{"OutOfMemory", [] { reportUnrecoverableError(std::bad_alloc()); },
+                                    [] { return unrecoverableErrorText(std::bad_alloc()); }}),
+    [](const testing::TestParamInfo<ReportedFailure>& info) { return info.param.name; });
 
 class ErrorReportOnCoreDeathTest : public GameFixture
 {
@@ -104,7 +137,7 @@ TEST_F(ErrorReportOnCoreDeathTest, StopsTheMusicMinimisesTheWindowUpdatesTheCore
             endWithExitStatus(printRecords);
             reportUnrecoverableError(failure);
         },
-        testing::ExitedWithCode(0),
+        testing::ExitedWithCode(1),
         AllOf(HasSubstr("Description: 1 == 2\n"), HasSubstr("boxes 1 type 0x40010\n"), HasSubstr("stops 1\n"),
               HasSubstr("minimised 1\n"), HasSubstr("mouse reads 1\n")));
 }
@@ -124,6 +157,6 @@ TEST_F(ErrorReportOnCoreDeathTest, AFailureOfTheReportsOwnUpdateStillShowsTheFir
                 reportUnrecoverableError(e);
             }
         },
-        testing::ExitedWithCode(0), AllOf(HasSubstr(CAPTION + "\n" + APOLOGY), HasSubstr("Filename: nptimp.cpp\n")));
+        testing::ExitedWithCode(1), AllOf(HasSubstr(CAPTION + "\n" + APOLOGY), HasSubstr("Filename: nptimp.cpp\n")));
 }
 } // namespace

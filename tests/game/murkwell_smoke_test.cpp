@@ -1,6 +1,7 @@
 // The real program on a display of its own: it starts, draws, and its menu's exit item ends it
-// with exit code 0.
+// with exit code 0; a failure ends it through the report with exit code 1, every time.
 
+#include "tests/platform/namedwindow.h"
 #include "tests/platform/privatedisplay.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -47,10 +51,15 @@ private:
     fs::path mPath;
 };
 
+// What the program's environment changes: a variable set to a value, or unset (null).
+using Environment = std::vector<std::pair<const char*, const char*>>;
+
 class Program
 {
 public:
-    explicit Program(const fs::path& folder) : mOutput(folder / "output.txt")
+    explicit Program(const fs::path& folder, const Environment& environment = {},
+                     const std::string& outputName = "output.txt")
+        : mOutput(folder / outputName)
     {
         mPid = fork();
         if (mPid == 0)
@@ -67,6 +76,8 @@ public:
             const char* sanitizer = std::getenv("ASAN_OPTIONS");
             const std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
             setenv("ASAN_OPTIONS", options.c_str(), 1);
+            for (const auto& [name, value] : environment)
+                value ? setenv(name, value, 1) : unsetenv(name);
             execl(MURKWELL_PROGRAM, MURKWELL_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -153,7 +164,59 @@ TEST(Murkwell, StartsDrawsAndEndsThroughTheMenusExitItem)
         std::this_thread::sleep_for(300ms);
     }
     EXPECT_EQ(program.waitForExit(20s), 0) << program.output();
-    EXPECT_EQ(program.output().find("unrecoverable error"), std::string::npos)
-        << "the error report ends with 0 too:\n" << program.output();
+    EXPECT_EQ(program.output().find("unrecoverable error"), std::string::npos) << program.output();
+}
+
+const char* const CAPTION = "Murkwell unrecoverable error";
+
+TEST(Murkwell, AMissingTextureShowsTheReportInsideTheDisplayAndReturnEndsItWithOne)
+{
+    testsupport::PrivateDisplay display;
+    RunFolder folder;
+    fs::remove(folder.path() / "stars.pxt");
+    // Under CI the box is left out; here it must show.
+    Program program(folder.path(), {{"CI", nullptr}});
+
+    const auto box =
+        testsupport::waitForNamedWindow(CAPTION, 20, [](const testsupport::NamedWindow& w) { return w.focused; });
+    ASSERT_TRUE(box) << program.output();
+    EXPECT_TRUE(box->focused) << "the box has not the keyboard focus";
+    EXPECT_TRUE(box->x >= 0 && box->y >= 0 && box->x + box->width <= 1024 && box->y + box->height <= 768)
+        << "the box lies at " << box->x << ", " << box->y << ", " << box->width << " x " << box->height;
+    ASSERT_TRUE(xdotool("key Return"));
+    const int status = program.waitForExit(20s);
+    if (status == -1)
+        testsupport::killClientOf(box->id);
+    EXPECT_EQ(status, 1) << program.output();
+    EXPECT_NE(program.output().find("\nFilename: pxttypes.cpp\n"), std::string::npos) << program.output();
+}
+
+// The end of the process after the report once waited for ever on the GL driver now and then, with
+// more than one rasteriser thread.
+TEST(Murkwell, TheReportEndsTheProcessWithOneEveryTime)
+{
+    testsupport::PrivateDisplay display;
+    RunFolder folder;
+    fs::remove(folder.path() / "particles.pxt");
+    constexpr int RUNS = 30, AT_ONCE = 5;
+    for (int first = 0; first < RUNS; first += AT_ONCE)
+    {
+        std::vector<std::unique_ptr<Program>> programs;
+        for (int run = first; run < first + AT_ONCE; ++run)
+            programs.push_back(std::make_unique<Program>(folder.path(), Environment{{"CI", "1"}, {"LP_NUM_THREADS", "2"}},
+                                                         "output" + std::to_string(run) + ".txt"));
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            ASSERT_EQ(programs[i]->waitForExit(20s), 1) << "run " << first + i << ":\n" << programs[i]->output();
+    }
+}
+
+TEST(Murkwell, WithoutADisplayItSaysSoAndEndsWithOne)
+{
+    RunFolder folder;
+    Program program(folder.path(), {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+    EXPECT_EQ(program.waitForExit(20s), 1) << program.output();
+    EXPECT_NE(program.output().find(std::string(CAPTION) + "\n"), std::string::npos) << program.output();
+    EXPECT_NE(program.output().find("\nDescription: No display could be opened.\n"), std::string::npos)
+        << program.output();
 }
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+// While one lives, the nth allocation of the throwing form from its construction throws
+// std::bad_alloc, as a string or a container does when memory runs out. The non-throwing form is
+// not counted.
+class ThrowingNextAllocation
+{
+public:
+    explicit ThrowingNextAllocation(int nth = 1);
+    ~ThrowingNextAllocation();
+    ThrowingNextAllocation(const ThrowingNextAllocation&) = delete;
+    ThrowingNextAllocation& operator=(const ThrowingNextAllocation&) = delete;
+};
