@@ -189,7 +189,7 @@ def main():
             results[spec].append(r)
             p, i = r["play"] or {}, r["intro"] or {}
             print(f"round {round_ + 1} {spec}: start-up {r['startup']:.0f} ms; "
-                  f"intro {i.get('fps', 0):.1f} fps, {i.get('late', 0):.1f} % late; "
+                  f"intro {i.get('fps', 0):.1f} fps, {i.get('late', 0):.1f} % late, CPU {i.get('cpu', 0):.1f} ms/frame; "
                   f"play {p.get('fps', 0):.1f} fps, {p.get('late', 0):.2f} % late, p99 {p.get('p99', 0):.1f} ms, "
                   f"CPU {p.get('cpu', 0):.1f} ms/frame (main {p.get('main', 0):.1f})", flush=True)
 

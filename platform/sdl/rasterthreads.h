@@ -4,7 +4,7 @@
 // otherwise; a frame of the game keeps only a few busy, and waking the rest costs more than it gives.
 
 // The count that chooseRasterThreads sets.
-constexpr int RASTER_THREADS = 4;
+constexpr int RASTER_THREADS = 2;
 
 // Sets LP_NUM_THREADS to RASTER_THREADS unless the user has set it. Only the software rasteriser reads
 // the variable, so a hardware driver is not touched. Call it before the GL driver loads.
