@@ -122,7 +122,8 @@ def run_once(spec, args):
             time.sleep(args.intro)
             intro.finish()
 
-            xdotool(display.name, "mousemove", "512", "384", "click", "1")  # the release starts a game
+            # The game reads the button once a frame: a press and its release are held apart for a few.
+            xdotool(display.name, "mousemove", "512", "384", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
             time.sleep(3.0)  # "Get ready"
             play = Span(game.pid)
             shots = 0
@@ -131,7 +132,7 @@ def run_once(spec, args):
                 # Sweep the aim across the upper half of the screen.
                 x = 112 + (shots * 53) % 800
                 y = 120 + (shots * 37) % 240
-                xdotool(display.name, "mousemove", str(x), str(y), "click", "1")
+                xdotool(display.name, "mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.1", "mouseup", "1")
                 shots += 1
                 time.sleep(max(0.0, begun + 0.25 * shots - time.monotonic()))
             play.finish()
