@@ -5,13 +5,14 @@ busy game (aim and fire every 0.25 s), measured from outside.
 Frame times come from a probe preloaded into the program (libswapprobe.so beside this script): it
 notes the monotonic time after every SDL_GL_SwapWindow and writes the times to a file when the
 program exits. CPU time comes from /proc/<pid>/stat (the process) and /proc/<pid>/task/<pid>/stat
-(the main thread), read at the start and end of each measured span.
+(the main thread), read at the start and end of each measured span. Start-up is the time from
+starting the program to its first swap. Each run ends through the menu's EXIT item.
 
 Usage: frame_bench.py [--rounds N] [--intro S] [--play S] PROGRAM [PROGRAM ...]
 Each PROGRAM is a path to the game, optionally preceded by VAR=VALUE settings for its environment,
 as one argument: 'LP_NUM_THREADS=4 build/game/murkwell'. The programs run interleaved, one round
-after the other (A B A B ...). The game's data folder is taken from <program>/../../run
-unless --run-dir is given. LP_NUM_THREADS is removed from the inherited environment, so that the
+after the other (A B A B ...). The game's data folder is the run folder beside the program's
+folder (build/run for build/game/murkwell) unless --run-dir is given; each run works on a copy. LP_NUM_THREADS is removed from the inherited environment, so that the
 program runs with its default settings unless a PROGRAM sets it.
 """
 
