@@ -5,6 +5,7 @@
 #include "platform/sdl/d3d8resources.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/glcontexts.h"
+#include "platform/sdl/kerneltime.h"
 #include "platform/sdl/sdlwindow.h"
 
 #include <algorithm>
@@ -29,13 +30,18 @@ std::int64_t frequency()
     return f.QuadPart;
 }
 
-// Sleeps to about two milliseconds before the deadline, then spins.
+// The last stretch of a wait that spins: a sleep may end this much late.
+constexpr std::int64_t SPIN_NANOSECONDS = 200000;
+
+// Sleeps to a little before the deadline, then spins to it.
 void waitUntil(std::int64_t deadline)
 {
-    const std::int64_t perMillisecond = frequency() / 1000;
-    for (std::int64_t left = deadline - counter(); left > 0; left = deadline - counter())
-        if (left > 2 * perMillisecond)
-            Sleep(static_cast<DWORD>(left / perMillisecond - 1));
+    const std::int64_t spin = SPIN_NANOSECONDS * frequency() / 1000000000;
+    if (deadline - counter() > spin)
+        sleepUntilCount(deadline - spin);
+    while (counter() < deadline)
+    {
+    }
 }
 
 // False for a factor the device does not offer.
@@ -175,7 +181,7 @@ bool Device::setUp()
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffers[back]);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 
     for (GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_LIGHTING, GL_DITHER, GL_ALPHA_TEST, GL_FOG, GL_BLEND,
@@ -348,30 +354,65 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDe
     if (look() != D3D_OK)
         return D3DERR_DEVICELOST;
     makeCurrent();
-    const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
-    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    showBackBuffer();
+    if (period > 0)
+    {
+        glFinish(); // the picture is drawn before the wait, shown right after it
+        pace();
+    }
+    SDL_GL_SwapWindow(sdlWindow());
+    // The presented buffer is the front one now; the next frame draws into the other.
+    back = 1 - back;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffers[back]);
+    return D3D_OK;
+}
 
+void Device::showBackBuffer()
+{
     // Fit the picture onto the window keeping its aspect, black around it.
+    const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
     int screenWidth = 0, screenHeight = 0;
     SDL_GL_GetDrawableSize(sdlWindow(), &screenWidth, &screenHeight);
     const double scale = std::min(static_cast<double>(screenWidth) / w, static_cast<double>(screenHeight) / h);
     const GLint shownWidth = static_cast<GLint>(w * scale + 0.5), shownHeight = static_cast<GLint>(h * scale + 0.5);
     const GLint left = (screenWidth - shownWidth) / 2, bottom = (screenHeight - shownHeight) / 2;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[1]);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[back]);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearBars(screenWidth, screenHeight, left, bottom, shownWidth, shownHeight);
+    // Point sampled: each pixel of the picture stays sharp, and a software driver scales it in about
+    // two thirds of the time that filtering takes.
     gl.BlitFramebuffer(0, 0, w, h, left, bottom, left + shownWidth, bottom + shownHeight, GL_COLOR_BUFFER_BIT,
-                       GL_LINEAR);
-    SDL_GL_SwapWindow(sdlWindow());
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
+                       GL_NEAREST);
+}
 
-    if (period > 0 && lastPresent != 0)
-        waitUntil(lastPresent + period);
-    lastPresent = counter();
-    return D3D_OK;
+void Device::clearBars(GLint screenWidth, GLint screenHeight, GLint left, GLint bottom, GLint shownWidth,
+                       GLint shownHeight)
+{
+    const GLint right = left + shownWidth, top = bottom + shownHeight;
+    const GLint bars[4][4] = {{0, 0, left, screenHeight},
+                              {right, 0, screenWidth - right, screenHeight},
+                              {left, 0, shownWidth, bottom},
+                              {left, top, shownWidth, screenHeight - top}};
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& bar : bars)
+        if (bar[2] > 0 && bar[3] > 0)
+        {
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Device::pace()
+{
+    // Presents keep to a fixed beat; one more than a period behind starts the beat again from now.
+    const std::int64_t now = counter();
+    if (nextPresent == 0 || now - nextPresent > period)
+        nextPresent = now;
+    else
+        waitUntil(nextPresent);
+    nextPresent += period;
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
@@ -576,10 +617,10 @@ HRESULT Device::GetFrontBuffer(UINT* pWidth, UINT* pHeight, std::vector<D3DCOLOR
         return D3DERR_INVALIDCALL;
     makeCurrent();
     std::vector<D3DCOLOR> rows(std::size_t{width} * height);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[1]);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[1 - back]);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[back]);
     pPixels->resize(rows.size());
     const D3DCOLOR opaque = format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
     for (UINT row = 0; row < height; ++row) // OpenGL's rows run bottom up

@@ -1,7 +1,8 @@
 #pragma once
 
 // A device on an OpenGL context of the window: it draws into an offscreen back buffer of its own size;
-// Present copies it to the front buffer and shows that on the window, scaled to fit with black bars.
+// Present shows it on the window, scaled to fit with black bars, and keeps it as the front buffer while
+// the next frame draws into the other buffer (the contents of a new back buffer are undefined).
 
 #include "platform/d3d8.h"
 #include "platform/sdl/d3d8gl.h"
@@ -68,6 +69,10 @@ private:
     SDL_Window* sdlWindow() const; // null once the window is gone
     bool setUp();
     HRESULT look(); // the cooperative level now
+    void showBackBuffer(); // onto the window's back buffer
+    void clearBars(GLint screenWidth, GLint screenHeight, GLint left, GLint bottom, GLint shownWidth,
+                   GLint shownHeight); // the window's area around the shown picture
+    void pace(); // waits for the present's turn
     bool prepareDraw(UINT baseVertex, std::size_t vertexEnd); // points the arrays at the stream
     void applyTexture();
 
@@ -79,10 +84,11 @@ private:
     const UINT height;
     const D3DFORMAT format;
     const std::int64_t period; // of the presentation interval, in counter units; 0 presents at once
-    std::int64_t lastPresent = 0;
+    std::int64_t nextPresent = 0; // counter reading of the next present's turn; 0 before the first
 
-    GLuint framebuffers[2] = {};  // back, front
+    GLuint framebuffers[2] = {};  // the back buffer and the last presented picture, in turns
     GLuint renderbuffers[2] = {}; // their colours
+    int back = 0;                 // which of the two is the back buffer
 
     DeviceLoss loss;
     bool lossHeld = false;

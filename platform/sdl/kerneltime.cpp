@@ -1,3 +1,4 @@
+#include "platform/sdl/kerneltime.h"
 #include "platform/win32.h"
 
 #include <cerrno>
@@ -22,6 +23,16 @@ void Sleep(DWORD milliseconds)
 {
     timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR)
+    {
+    }
+}
+
+void sleepUntilCount(std::int64_t count)
+{
+    if (count <= 0)
+        return;
+    const timespec deadline{static_cast<time_t>(count / 1000000000), static_cast<long>(count % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
     {
     }
 }

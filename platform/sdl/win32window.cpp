@@ -1,6 +1,7 @@
 #include "platform/sdl/displaybounds.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/glcontexts.h"
+#include "platform/sdl/rasterthreads.h"
 #include "platform/sdl/sdlwindow.h"
 #include "platform/sdl/windowregistry.h"
 #include "platform/shared/windowclass.h"
@@ -70,6 +71,7 @@ bool startVideo()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    chooseRasterThreads(); // the GL driver loads with the first window
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "Could not start the window system: %s\n", SDL_GetError());

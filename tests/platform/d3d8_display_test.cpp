@@ -662,6 +662,72 @@ TEST_F(D3D8Display, AnXErrorOfThePlacementIsKeptAndThePlacementCarriesOn)
     EXPECT_EQ(XSetErrorHandler(previous), before);
 }
 
+TEST_F(D3D8Display, TheFrontBufferIsTheLastPresentedPictureWhileTheNextFrameDraws)
+{
+    beginFrame(0xFF804020);
+    present();
+    EXPECT_TRUE(near(pixel(0, 0), 0xFF804020));
+    EXPECT_TRUE(near(pixel(799, 599), 0xFF804020));
+
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2040C0, 0.0f, 0), D3D_OK);
+    UINT width = 0, height = 0;
+    ASSERT_EQ(device->GetFrontBuffer(&width, &height, &picture), D3D_OK);
+    EXPECT_TRUE(near(pixel(400, 300), 0xFF804020)) << "the frame being drawn is not shown yet";
+    EXPECT_TRUE(near(testsupport::screenPixel(512, 384), 0xFF804020));
+
+    present();
+    EXPECT_TRUE(near(pixel(400, 300), 0xFF2040C0));
+    EXPECT_TRUE(near(testsupport::screenPixel(512, 384), 0xFF2040C0));
+    // And the one before is back in turn.
+    beginFrame(0xFF10A010);
+    present();
+    EXPECT_TRUE(near(pixel(400, 300), 0xFF10A010));
+}
+
+// A windowed device whose window grows keeps its picture's size and aspect, centred between black bars.
+TEST_F(D3D8Display, AGrownWindowShowsThePictureBetweenBlackBars)
+{
+    ASSERT_EQ(device->Release(), 0u);
+    device = nullptr;
+    struct Case
+    {
+        int width, height;             // the window's new size
+        std::pair<int, int> bar, shown; // a point of a bar and of the picture, in the window
+    };
+    for (const Case& c : {Case{400, 200, {20, 100}, {45, 100}}, Case{320, 300, {160, 20}, {160, 55}}})
+    {
+        ASSERT_TRUE(MoveWindow(window, 0, 0, 320, 200, TRUE));
+        ASSERT_TRUE(pumpUntil([&] { return testsupport::serverRectangle(window).right == 320; }));
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.hDeviceWindow = window;
+        pp.Windowed = TRUE;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0x80, &pp, &device), D3D_OK);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 0.0f, 0), D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+        ASSERT_TRUE(MoveWindow(window, 0, 0, c.width, c.height, TRUE));
+        ASSERT_TRUE(pumpUntil([&] {
+            const RECT r = testsupport::serverRectangle(window);
+            return r.right - r.left == c.width && r.bottom - r.top == c.height;
+        }));
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF3080C0, 0.0f, 0), D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        const RECT r = testsupport::serverRectangle(window);
+        auto shows = [&](std::pair<int, int> at) { return testsupport::screenPixel(r.left + at.first, r.top + at.second); };
+        EXPECT_EQ(shows(c.bar), 0xFF000000u) << c.width << " x " << c.height;
+        EXPECT_TRUE(near(shows(c.shown), 0xFF3080C0)) << c.width << " x " << c.height;
+        // The far bar and the far edge of the picture, mirrored.
+        EXPECT_EQ(shows({c.width - 1 - c.bar.first, c.height - 1 - c.bar.second}), 0xFF000000u);
+        EXPECT_TRUE(near(shows({c.width - 1 - c.shown.first, c.height - 1 - c.shown.second}), 0xFF3080C0));
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+    }
+}
+
 TEST_F(D3D8Display, AMinimisedFullScreenDeviceIsLostUntilItIsMadeAgain)
 {
     ASSERT_EQ(device->TestCooperativeLevel(), D3D_OK);
