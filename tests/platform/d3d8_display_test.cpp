@@ -688,8 +688,10 @@ TEST_F(D3D8Display, TheFrontBufferIsTheLastPresentedPictureWhileTheNextFrameDraw
 // A windowed device whose window grows keeps its picture's size and aspect, centred between black bars.
 TEST_F(D3D8Display, AGrownWindowShowsThePictureBetweenBlackBars)
 {
+    // A windowed device first: until one is made, the window keeps covering the display.
     ASSERT_EQ(device->Release(), 0u);
-    device = nullptr;
+    D3DPRESENT_PARAMETERS pp = testsupport::windowedParameters(window, D3DFMT_X8R8G8B8);
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0x80, &pp, &device), D3D_OK);
     struct Case
     {
         int width, height;             // the window's new size
@@ -697,14 +699,13 @@ TEST_F(D3D8Display, AGrownWindowShowsThePictureBetweenBlackBars)
     };
     for (const Case& c : {Case{400, 200, {20, 100}, {45, 100}}, Case{320, 300, {160, 20}, {160, 55}}})
     {
+        // The device's back buffer takes the window's size of its making: 320 x 200.
         ASSERT_TRUE(MoveWindow(window, 0, 0, 320, 200, TRUE));
-        ASSERT_TRUE(pumpUntil([&] { return testsupport::serverRectangle(window).right == 320; }));
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window;
-        pp.Windowed = TRUE;
+        ASSERT_TRUE(pumpUntil([&] {
+            const RECT r = testsupport::serverRectangle(window);
+            return r.right - r.left == 320 && r.bottom - r.top == 200;
+        }));
+        ASSERT_EQ(device->Release(), 0u);
         ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0x80, &pp, &device), D3D_OK);
         ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 0.0f, 0), D3D_OK);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
@@ -723,8 +724,6 @@ TEST_F(D3D8Display, AGrownWindowShowsThePictureBetweenBlackBars)
         // The far bar and the far edge of the picture, mirrored.
         EXPECT_EQ(shows({c.width - 1 - c.bar.first, c.height - 1 - c.bar.second}), 0xFF000000u);
         EXPECT_TRUE(near(shows({c.width - 1 - c.shown.first, c.height - 1 - c.shown.second}), 0xFF3080C0));
-        ASSERT_EQ(device->Release(), 0u);
-        device = nullptr;
     }
 }
 
