@@ -1,10 +1,10 @@
 // The OpenGL device on the display: how presents are paced, and what a frame of many small draws costs.
 // Run it on a display (scripts/with-display build/bench/platform/d3d8_bench).
 
+#include "bench/platform/fullscreenwindow.h"
 #include "platform/d3d8.h"
 #include "platform/d3dx8.h"
 #include "platform/win32.h"
-#include "tests/platform/fullscreenparameters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,51 +20,9 @@ struct TexturedVertex
     float u, v;
 };
 
-HWND openWindow()
-{
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "BENCHWINDOW";
-    RegisterClassExA(&windowClass);
-    HWND window = CreateWindowExA(0, "BENCHWINDOW", "Murkwell", WS_POPUP | WS_CAPTION, 0, 0, 320, 200, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (window)
-        ShowWindow(window, SW_SHOWNORMAL);
-    return window;
-}
-
-// A full-screen 800 x 600 device; interval one waits a refresh period per present.
-class Screen
-{
-public:
-    explicit Screen(UINT interval) : window(openWindow()), d3d(Direct3DCreate8(D3D_SDK_VERSION))
-    {
-        if (!window || !d3d)
-            return;
-        D3DPRESENT_PARAMETERS pp = testsupport::fullScreenParameters(window, interval);
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MIXED_VERTEXPROCESSING, &pp, &device);
-    }
-
-    ~Screen()
-    {
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-        if (window)
-            DestroyWindow(window);
-    }
-
-    HWND window;
-    IDirect3D8* d3d;
-    IDirect3DDevice8* device = nullptr;
-};
-
 void presentPacing(benchmark::State& state)
 {
-    Screen screen(D3DPRESENT_INTERVAL_ONE);
+    FullScreenWindow screen(D3DPRESENT_INTERVAL_ONE);
     if (!screen.device)
         return state.SkipWithError("no device");
     screen.device->Present(nullptr, nullptr, nullptr, nullptr);
@@ -77,7 +35,7 @@ BENCHMARK(presentPacing)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealT
 
 void thousandTexturedQuads(benchmark::State& state)
 {
-    Screen screen(D3DPRESENT_INTERVAL_DEFAULT);
+    FullScreenWindow screen(D3DPRESENT_INTERVAL_DEFAULT);
     IDirect3DDevice8* device = screen.device;
     if (!device)
         return state.SkipWithError("no device");

@@ -2,58 +2,15 @@
 // answer of the last look (as every frame asks it), and a device released and made again on a window
 // that stays full screen. Run it on a display (scripts/with-display build/bench/platform/displaybounds_bench).
 
+#include "bench/platform/fullscreenwindow.h"
 #include "platform/d3d8.h"
 #include "platform/sdl/displaybounds.h"
 #include "platform/win32.h"
-#include "tests/platform/fullscreenparameters.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-// A shown window with a full-screen device on it, as the game has.
-class FullScreenWindow
-{
-public:
-    FullScreenWindow()
-    {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "BOUNDSBENCH";
-        RegisterClassExA(&windowClass);
-        window = CreateWindowExA(0, "BOUNDSBENCH", "Murkwell", WS_POPUP | WS_CAPTION, 0, 0, 320, 200, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-        if (!window)
-            return;
-        ShowWindow(window, SW_SHOWNORMAL);
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        if (d3d)
-            makeDevice();
-    }
-
-    ~FullScreenWindow()
-    {
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-        if (window)
-            DestroyWindow(window);
-    }
-
-    bool makeDevice()
-    {
-        D3DPRESENT_PARAMETERS pp = testsupport::fullScreenParameters(window, D3DPRESENT_INTERVAL_DEFAULT);
-        return d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MIXED_VERTEXPROCESSING, &pp, &device) == D3D_OK;
-    }
-
-    HWND window = nullptr;
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
-};
-
 void boundsFromTheServer(benchmark::State& state)
 {
     FullScreenWindow screen;
