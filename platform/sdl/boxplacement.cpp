@@ -1,5 +1,7 @@
 #include "platform/sdl/boxplacement.h"
 
+#include "platform/sdl/displaybounds.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -54,12 +56,12 @@ BoxPlacement::BoxPlacement(const std::string& caption) : mCaption(caption)
     mDisplay = XOpenDisplay(nullptr);
     if (!mDisplay)
         return;
-    mHandler = XSetErrorHandler(ignore);
     const int screen = DefaultScreen(mDisplay);
     mArea = SDL_Rect{0, 0, DisplayWidth(mDisplay, screen), DisplayHeight(mDisplay, screen)};
     SDL_Rect first;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(0, &first) == 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO) && displayBounds(0, &first))
         mArea = first;
+    mHandler = XSetErrorHandler(ignore);
     mActiveWindow = XInternAtom(mDisplay, "_NET_ACTIVE_WINDOW", False);
     const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", True);
     Atom type = None;

@@ -21,7 +21,8 @@ public:
     BoxPlacement(const BoxPlacement&) = delete;
     BoxPlacement& operator=(const BoxPlacement&) = delete;
 
-    // The display the box goes to: SDL's first, else the X screen; empty without a display.
+    // The display the box goes to: SDL's first at its current bounds, else the X screen; empty
+    // without a display.
     const SDL_Rect& area() const { return mArea; }
 
 private:
