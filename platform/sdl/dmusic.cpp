@@ -2,6 +2,7 @@
 
 #include "platform/sdl/failures.h"
 #include "platform/sdl/midicheck.h"
+#include "platform/sdl/musicstream.h"
 #include "platform/shared/widetext.h"
 
 #include <SDL.h>
@@ -9,20 +10,22 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace sdlmusic
 {
 namespace
 {
-Mix_Music* musicOf(const std::string& midi)
+// The music stream of the open sound output; null while none is open.
+sdlmidi::MusicStream*& openStream()
 {
-    return Mix_LoadMUSType_RW(SDL_RWFromConstMem(midi.data(), static_cast<int>(midi.size())), MUS_MID, 1);
+    static sdlmidi::MusicStream* stream = nullptr;
+    return stream;
 }
 
 template <class Interface>
@@ -45,8 +48,10 @@ class Segment final : public Counted<IDirectMusicSegment8>
 {
 public:
     explicit Segment(Mix_Chunk* chunk) : mChunk(chunk) {}
-    // The music keeps its file, so that each play can start from the beginning.
-    Segment(std::string midi, Mix_Music* music) : mMidi(std::move(midi)), mMusic(music) {}
+    Segment(std::shared_ptr<const std::string> song, std::shared_ptr<sdlmidi::Synth> synth)
+        : mSong(std::move(song)), mSynth(std::move(synth))
+    {
+    }
 
     HRESULT SetRepeats(DWORD repeats) override
     {
@@ -59,22 +64,10 @@ public:
     // Starts it; false when the mixer refuses (the reason is in SDL's error).
     bool play()
     {
+        if (mSong)
+            return playSong();
         // Mixer loops count the plays after the first, like the repeats; -1 is without end.
         const int loops = mRepeats == DMUS_SEG_REPEAT_INFINITE ? -1 : static_cast<int>(mRepeats);
-        if (mMusic)
-        {
-            // The mixer's MIDI player does not rewind a halted music: a played one is made anew.
-            if (mMusicPlayed)
-            {
-                Mix_Music* fresh = musicOf(mMidi);
-                if (!fresh)
-                    return false;
-                Mix_FreeMusic(mMusic); // halts it first when it still plays
-                mMusic = fresh;
-            }
-            mMusicPlayed = true;
-            return Mix_PlayMusic(mMusic, loops == -1 ? -1 : loops + 1) == 0;
-        }
         if (Mix_PlayChannel(-1, mChunk, loops) != -1)
             return true;
         // Every channel busy: the oldest play gives way.
@@ -86,11 +79,11 @@ public:
     {
         if (!Mix_QuerySpec(nullptr, nullptr, nullptr))
             return;
-        if (mMusic)
+        if (mSong)
         {
-            // The mixer plays one music at a time; halting stops this segment's.
-            if (playingMusic() == this)
-                Mix_HaltMusic();
+            // One song plays at a time; stopping it stops this segment's.
+            if (playingMusic() == this && openStream())
+                openStream()->stop();
             return;
         }
         for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
@@ -110,9 +103,35 @@ public:
         return segment;
     }
 
-    bool isMusic() const { return mMusic != nullptr; }
+    bool isMusic() const { return mSong != nullptr; }
 
 private:
+    bool playSong()
+    {
+        sdlmidi::MusicStream* stream = openStream();
+        if (!stream)
+        {
+            SDL_SetError("the sound output is not open");
+            return false;
+        }
+        if (mSynth->rate() != stream->rate())
+        {
+            // The output was opened again at another rate since the load.
+            std::string reason;
+            std::shared_ptr<sdlmidi::Synth> synth = sdlmidi::Synth::atRate(stream->rate(), reason);
+            if (!synth)
+            {
+                SDL_SetError("%s", reason.c_str());
+                return false;
+            }
+            mSynth = std::move(synth);
+        }
+        stream->play(mSynth, mSong,
+                     mRepeats == DMUS_SEG_REPEAT_INFINITE ? sdlmidi::MusicStream::ENDLESS
+                                                          : static_cast<std::int64_t>(mRepeats) + 1);
+        return true;
+    }
+
     ~Segment() override
     {
         stop();
@@ -122,39 +141,13 @@ private:
             primary() = nullptr;
         if (mChunk)
             Mix_FreeChunk(mChunk);
-        if (mMusic)
-            Mix_FreeMusic(mMusic);
     }
 
     Mix_Chunk* mChunk = nullptr;
-    std::string mMidi;
-    Mix_Music* mMusic = nullptr;
-    bool mMusicPlayed = false;
+    std::shared_ptr<const std::string> mSong;
+    std::shared_ptr<sdlmidi::Synth> mSynth;
     DWORD mRepeats = 0;
 };
-
-// The soundfont for MIDI: SDL_SOUNDFONTS when set, else the first General MIDI font installed.
-void chooseSoundFont()
-{
-    const char* chosen = std::getenv("SDL_SOUNDFONTS");
-    if (chosen && *chosen)
-        return;
-    static const char* const candidates[] = {
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
-        "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf3/default-GM.sf3",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    };
-    for (const char* path : candidates)
-    {
-        struct stat info{};
-        if (stat(path, &info) == 0)
-        {
-            Mix_SetSoundFonts(path);
-            return;
-        }
-    }
-}
 
 bool openMixer()
 {
@@ -173,8 +166,6 @@ public:
     {
         if (mOpen)
             return DMUS_E_ALREADY_INITED;
-        chooseSoundFont();
-        Mix_Init(MIX_INIT_MID);
         if (!openMixer())
         {
             // No sound device (a machine without sound, CI): play into SDL's silent one.
@@ -190,6 +181,11 @@ public:
             told = true;
         }
         Mix_AllocateChannels(channels > 0 ? static_cast<int>(channels) : 64);
+        int rate = 0, outputChannels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &outputChannels); // 16-bit: the mixer was opened so
+        mStream = std::make_unique<sdlmidi::MusicStream>(rate, outputChannels);
+        openStream() = mStream.get();
         mOpen = true;
         return S_OK;
     }
@@ -223,7 +219,7 @@ public:
         if (!segment)
         {
             Mix_HaltChannel(-1);
-            Mix_HaltMusic();
+            mStream->stop();
             Segment::primary() = nullptr;
             return S_OK;
         }
@@ -241,7 +237,8 @@ public:
         if (!mOpen)
             return S_OK;
         Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        openStream() = nullptr;
+        mStream.reset();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         mOpen = false;
@@ -253,6 +250,7 @@ private:
     ~Performance() override { CloseDown(); }
 
     bool mOpen = false;
+    std::unique_ptr<sdlmidi::MusicStream> mStream;
 };
 
 std::string readFile(const std::string& name, std::string& reason)
@@ -306,10 +304,13 @@ public:
             *object = static_cast<IDirectMusicSegment8*>(new Segment(chunk));
             return S_OK;
         }
-        Mix_Music* music = musicOf(bytes);
-        if (!music)
-            return failure(Mix_GetError());
-        *object = static_cast<IDirectMusicSegment8*>(new Segment(std::move(bytes), music));
+        int rate = 0;
+        Mix_QuerySpec(&rate, nullptr, nullptr);
+        std::shared_ptr<sdlmidi::Synth> synth = sdlmidi::Synth::atRate(rate, reason);
+        if (!synth)
+            return failure(reason);
+        *object = static_cast<IDirectMusicSegment8*>(
+            new Segment(std::make_shared<const std::string>(std::move(bytes)), std::move(synth)));
         return S_OK;
     }
 

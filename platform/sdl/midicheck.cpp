@@ -1,5 +1,6 @@
 #include "platform/sdl/midicheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -54,18 +55,21 @@ class TrackReader
 public:
     explicit TrackReader(std::string_view events) : mEvents(events) {}
 
-    void read()
+    // The track's length in ticks.
+    std::uint64_t read()
     {
+        std::uint64_t ticks = 0;
         for (;;)
         {
             if (mAt == mEvents.size())
                 fail("no end-of-track event at its end");
-            quantity(); // the delta time
+            ticks += quantity(); // the delta time
             if (event() == END_OF_TRACK)
                 break;
         }
         if (mAt != mEvents.size())
             fail("bytes after its end-of-track event");
+        return ticks;
     }
 
 private:
@@ -101,6 +105,8 @@ private:
     std::uint8_t event()
     {
         std::uint8_t status = byte();
+        if (status >= 0xF0)
+            mRunning = 0; // meta and sysex events cancel running status
         if (status == 0xFF)
         {
             const std::uint8_t type = byte();
@@ -167,6 +173,7 @@ std::string faultOf(std::string_view bytes)
         std::uint32_t tracks = 0;
         checkHeader(bytes, tracks);
         std::uint32_t found = 0;
+        std::uint64_t ticks = 0;
         for (std::size_t at = 14; at < bytes.size();)
         {
             const std::string chunk = "chunk " + std::to_string(found + 1) + " after the header: ";
@@ -179,7 +186,7 @@ std::string faultOf(std::string_view bytes)
                 fail(chunk + "not a track (MTrk)");
             try
             {
-                TrackReader(bytes.substr(at + 8, length)).read();
+                ticks = std::max(ticks, TrackReader(bytes.substr(at + 8, length)).read());
             }
             catch (const Fault& fault)
             {
@@ -190,6 +197,8 @@ std::string faultOf(std::string_view bytes)
         }
         if (found != tracks)
             fail("the header's track count is " + std::to_string(tracks) + ", the file's is " + std::to_string(found));
+        if (ticks == 0)
+            fail("a song that lasts no time: every event is at its first tick");
         return {};
     }
     catch (const Fault& fault)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The structure of a Standard MIDI File, checked before the mixer's player sees it: that player
-// spins for ever on a file it cannot read.
+// The structure of a Standard MIDI File, checked when it is loaded, so that a file the music
+// player cannot read, or a song that lasts no time, fails the load with what is wrong with it.
 
 #include <string>
 #include <string_view>
