@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
@@ -209,6 +211,67 @@ TEST(Murkwell, TheReportEndsTheProcessWithOneEveryTime)
             ASSERT_EQ(programs[i]->waitForExit(20s), 1) << "run " << first + i << ":\n" << programs[i]->output();
     }
 }
+
+struct TrackCase
+{
+    const char* name;
+    std::string bytes;
+    bool refused; // the load ends the game with the report
+};
+void PrintTo(const TrackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string midiFile(const std::string& events)
+{
+    const std::string header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, '\x60', 'M', 'T', 'r', 'k', 0, 0, 0};
+    return header + static_cast<char>(events.size()) + events;
+}
+
+class MurkwellTrack : public testing::TestWithParam<TrackCase>
+{
+};
+
+// A music file the player could not play once froze the game when the menu's sound played.
+TEST_P(MurkwellTrack, EndsAtStartWithTheReportOrPlaysOn)
+{
+    testsupport::PrivateDisplay display;
+    RunFolder folder;
+    std::ofstream(folder.path() / "gametrack.mid", std::ios::binary) << GetParam().bytes;
+    Program program(folder.path(), {{"CI", "1"}});
+    if (GetParam().refused)
+    {
+        EXPECT_EQ(program.waitForExit(20s), 1) << program.output();
+        EXPECT_NE(program.output().find("Could not load \"gametrack.mid\""), std::string::npos) << program.output();
+        return;
+    }
+    for (int i = 0; i < 40 && program.running() && !xdotool("search --name '^Murkwell 1.0$'"); ++i)
+        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(2s);
+    // The menu's sound plays beside the track; its exit item still ends the game.
+    for (const char* key : {"Escape", "Down", "Up", "Down", "Down", "Down", "Return"})
+    {
+        ASSERT_TRUE(xdotool(std::string("key ") + key));
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_EQ(program.waitForExit(20s), 0) << program.output().substr(0, 2000);
+    const std::string told = program.output();
+    EXPECT_LE(std::count(told.begin(), told.end(), '\n'), 20) << told.substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MurkwellTrack,
+    testing::Values(TrackCase{"NoTicksAtAll", midiFile({0, '\xFF', '\x2F', 0}), true},
+                    TrackCase{"RunningStatusAfterAMetaEvent",
+                              midiFile({0, '\xD0', '\x56', 0, '\xFF', '\x51', 3, 7, '\xA1', ' ', '\x60', '\x78', 0, '\xFF', '\x2F', 0}),
+                              true},
+                    TrackCase{"RunningStatusAfterASysex",
+                              midiFile({0, '\x90', '\x3C', '\x40', 0, '\xF0', 1, '\xF7', '\x60', '\x3C', 0, 0, '\xFF', '\x2F', 0}),
+                              true},
+                    TrackCase{"OneTickLong", midiFile({0, '\x90', '\x3C', '\x40', 1, '\x80', '\x3C', 0, 0, '\xFF', '\x2F', 0}),
+                              false}),
+    [](const testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
 
 TEST(Murkwell, WithoutADisplayItSaysSoAndEndsWithOne)
 {
