@@ -1,7 +1,9 @@
 #pragma once
 
-// Replacing the whole text of a file so that a failed write or a power cut leaves either the old
-// text or the new one.
+// Replacing the whole text of a file. Only through a temporary file does a failed write or a power
+// cut leave either the old text or the new one. A file overwritten in place gets its old text back
+// after a failed write, unless that write fails too, and a power cut while it is written can leave
+// parts of both.
 
 #include <string>
 
