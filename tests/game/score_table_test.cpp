@@ -328,6 +328,19 @@ TEST_F(ScoreTable, WhereNoTemporaryFileCanBeMadeItIsSavedInPlace)
     EXPECT_TRUE(std::filesystem::is_directory(temporary));
 }
 
+// Nothing of a longer table is left after a shorter one.
+TEST_F(ScoreTable, AShorterTableSavedInPlaceReplacesTheWholeFile)
+{
+    std::filesystem::create_directory(workingFolder() / "highscores.txt.tmp");
+    writeText(scoreFile(), TEN_RECORDS.substr(0, TEN_RECORDS.rfind("Jo\n")) + "Jo, whose name is the longest\n1000\n");
+    const ino_t before = inodeOf(scoreFile());
+    loadScoreTable();
+    addHighscore("Kim", 5000);
+    closeScoreTable();
+    EXPECT_EQ(readText(scoreFile()), WITH_KIM);
+    EXPECT_EQ(inodeOf(scoreFile()), before) << "written in place";
+}
+
 TEST_F(ScoreTable, AReadOnlyFolderWithAWritableTableIsSavedInPlace)
 {
     if (geteuid() == 0)
