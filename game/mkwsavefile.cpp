@@ -63,18 +63,12 @@ void syncFolderOf(const std::filesystem::path& file)
     close(descriptor);
 }
 
-// The text of a regular file; nothing is read from anything else.
-bool readWhole(const std::filesystem::path& file, std::string& text)
+// The text of a regular file from its start; nothing is read from anything else.
+bool readWhole(int descriptor, std::string& text)
 {
-    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
     struct stat status{};
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-    {
-        close(descriptor);
         return false;
-    }
     char buffer[4096];
     ssize_t count = 0;
     while ((count = read(descriptor, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR))
@@ -82,24 +76,31 @@ bool readWhole(const std::filesystem::path& file, std::string& text)
         if (count > 0)
             text.append(buffer, static_cast<std::size_t>(count));
     }
-    close(descriptor);
     return count == 0;
+}
+
+// Only a file whose old text is read is written, so that a failed write can be undone.
+MKWSaveResult overwriteKeepingTheOldText(int descriptor, const std::string& text)
+{
+    std::string oldText;
+    if (!readWhole(descriptor, oldText))
+        return MKWSaveResult::NOT_OPENED;
+    // The new text is written over the old one, not after a truncation, so the old text still fits
+    // where it was when it has to be put back.
+    if (overwrite(descriptor, text))
+        return MKWSaveResult::SAVED;
+    return overwrite(descriptor, oldText) ? MKWSaveResult::NOT_WRITTEN : MKWSaveResult::NOT_RESTORED;
 }
 
 MKWSaveResult saveInPlace(const std::filesystem::path& file, const std::string& text)
 {
-    std::string oldText;
-    const bool oldTextIsRead = readWhole(file, oldText);
-    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int descriptor = open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return MKWSaveResult::NOT_OPENED;
-    // The new text is written over the old one, not after a truncation, so the old text still fits
-    // where it was when it has to be put back.
-    bool saved = overwrite(descriptor, text);
-    if (!saved && oldTextIsRead)
-        overwrite(descriptor, oldText);
-    saved = close(descriptor) == 0 && saved;
-    return saved ? MKWSaveResult::SAVED : MKWSaveResult::NOT_WRITTEN;
+    const MKWSaveResult result = overwriteKeepingTheOldText(descriptor, text);
+    // fsync has told whether the text reached the disk.
+    close(descriptor);
+    return result;
 }
 } // namespace
 
@@ -109,7 +110,7 @@ MKWSaveResult saveTextFile(const std::string& fileName, const std::string& text)
     struct stat status{};
     const bool exists = stat(file.c_str(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode))
-        return saveInPlace(file, text);
+        return MKWSaveResult::NOT_OPENED;
 
     const std::filesystem::path temporary = file.string() + ".tmp";
     // Left by a save that was cut short.

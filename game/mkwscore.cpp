@@ -11,6 +11,7 @@
 #include "game/mkwscorecounter.h"
 #include "game/mkwscroll.h"
 #include "game/mkwtimer.h"
+#include "game/mkwtrace.h"
 #include "graphics/pxtsprite.h"
 #include "graphics/pxttext.h"
 #include "graphics/pxttransform.h"
@@ -315,10 +316,13 @@ void saveScoreTable()
     std::string text;
     for (const MKWScoreRecord* record : fScoreRecordVector)
         text += record->name() + "\n" + std::to_string(record->score()) + "\n";
-    // A failed write is not reported; the last table stays in place.
+    // A failed write is not reported; the last table stays in place. Only where the last table could
+    // not be put back either, a trace line tells that the file may be damaged.
     const MKWSaveResult result = saveTextFile(SCORE_FILE_NAME, text);
     DBG_ASSERT(result != MKWSaveResult::NOT_OPENED);
     DBG_ASSERT(result != MKWSaveResult::NOT_RENAMED);
+    if (result == MKWSaveResult::NOT_RESTORED)
+        postTraceLine(std::string("High scores not saved: ") + SCORE_FILE_NAME + " may be damaged.");
 }
 
 void drawScoreTable()

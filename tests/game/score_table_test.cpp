@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <csignal>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -215,6 +217,38 @@ private:
     void (*mHandler)(int) = SIG_DFL;
 };
 
+// File permissions bind this thread while it lives, also when it runs as root: the capabilities
+// that override them leave its effective set.
+class PermissionsBind
+{
+public:
+    PermissionsBind()
+    {
+        if (syscall(SYS_capget, &mHeader, mPrevious) != 0)
+        {
+            ADD_FAILURE() << "the capabilities could not be read";
+            return;
+        }
+        __user_cap_data_struct bound[2] = {mPrevious[0], mPrevious[1]};
+        bound[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        mDropped = syscall(SYS_capset, &mHeader, bound) == 0;
+        if (!mDropped)
+            ADD_FAILURE() << "the capabilities that override file permissions could not be dropped";
+    }
+    ~PermissionsBind()
+    {
+        if (mDropped)
+            syscall(SYS_capset, &mHeader, mPrevious);
+    }
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct mPrevious[2]{};
+    bool mDropped = false;
+};
+
 ino_t inodeOf(const std::filesystem::path& path)
 {
     struct stat status{};
@@ -328,18 +362,92 @@ TEST_F(ScoreTable, WhereNoTemporaryFileCanBeMadeItIsSavedInPlace)
     EXPECT_TRUE(std::filesystem::is_directory(temporary));
 }
 
+// Nothing of a longer table is left after a shorter one.
+TEST_F(ScoreTable, AShorterTableSavedInPlaceReplacesTheWholeFile)
+{
+    std::filesystem::create_directory(workingFolder() / "highscores.txt.tmp");
+    writeText(scoreFile(), TEN_RECORDS.substr(0, TEN_RECORDS.rfind("Jo\n")) + "Jo, whose name is the longest\n1000\n");
+    const ino_t before = inodeOf(scoreFile());
+    loadScoreTable();
+    addHighscore("Kim", 5000);
+    closeScoreTable();
+    EXPECT_EQ(readText(scoreFile()), WITH_KIM);
+    EXPECT_EQ(inodeOf(scoreFile()), before) << "written in place";
+}
+
 TEST_F(ScoreTable, AReadOnlyFolderWithAWritableTableIsSavedInPlace)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder; the in-place save is tested with a folder "
-                        "in the temporary file's place";
     loadScoreTable();
     std::filesystem::permissions(workingFolder(), std::filesystem::perms(0555));
-    const Failure failure = failureOf([] { addHighscore("Kim", 5000); });
+    Failure failure;
+    {
+        const PermissionsBind bind;
+        failure = failureOf([] { addHighscore("Kim", 5000); });
+    }
     std::filesystem::permissions(workingFolder(), std::filesystem::perms(0755));
     EXPECT_EQ(failure.text, "no failure");
     EXPECT_EQ(readText(scoreFile()), WITH_KIM);
     closeScoreTable();
+}
+
+// A failed write in place could not be undone without the old text: nothing is written.
+TEST_F(ScoreTable, ATableWhoseOldTextCannotBeReadIsNotWritten)
+{
+    loadScoreTable();
+    // No read permission, in a folder where no temporary file can be made.
+    std::filesystem::permissions(scoreFile(), std::filesystem::perms(0200));
+    std::filesystem::permissions(workingFolder(), std::filesystem::perms(0555));
+    Failure failure;
+    {
+        const PermissionsBind bind;
+        failure = failureOf([] { addHighscore("Kim", 5000); });
+    }
+    std::filesystem::permissions(workingFolder(), std::filesystem::perms(0755));
+    std::filesystem::permissions(scoreFile(), std::filesystem::perms(0600));
+    EXPECT_EQ(failure.text, "result != MKWSaveResult::NOT_OPENED");
+    EXPECT_EQ(readText(scoreFile()), TEN_RECORDS);
+
+    // No regular file: a named pipe is not opened, which would wait for a reader.
+    std::filesystem::remove(scoreFile());
+    ASSERT_EQ(mkfifo(scoreFile().c_str(), 0600), 0);
+    EXPECT_EQ(failureOf([] { addHighscore("Kim", 5000); }).text, "result != MKWSaveResult::NOT_OPENED");
+    EXPECT_TRUE(std::filesystem::is_fifo(scoreFile()));
+    closeScoreTable();
+}
+
+// A write in place that fails is undone by writing the last table back; only where that fails too
+// (the disk fills before even the last table's size) does a trace line tell of a damaged file.
+TEST_F(ScoreTable, AFailedRewriteInPlaceThatCannotBeUndoneIsTraced)
+{
+    std::filesystem::create_directory(workingFolder() / "highscores.txt.tmp");
+    const struct
+    {
+        const char* what;
+        rlim_t fileSize;
+        bool traced;
+    } cases[] = {
+        {"the last table fits", TEN_RECORDS.size(), false},
+        {"not even the last table fits", TEN_RECORDS.size() / 2, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        writeText(scoreFile(), TEN_RECORDS);
+        loadScoreTable();
+        clearTraceLines();
+        {
+            const FileSizeLimit limit(c.fileSize);
+            EXPECT_EQ(failureOf([] { addHighscore("Lee", 6000); }).text, "no failure");
+        }
+        closeScoreTable();
+        ASSERT_EQ(traceLinesAreEmpty(), !c.traced);
+        if (c.traced)
+        {
+            EXPECT_EQ(frontTraceLine(), "High scores not saved: highscores.txt may be damaged.");
+            popTraceLine();
+            EXPECT_TRUE(traceLinesAreEmpty());
+        }
+    }
 }
 
 TEST_F(ScoreTable, IsHighscoreOnlyAboveTheLowestScore)
