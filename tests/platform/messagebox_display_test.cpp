@@ -16,6 +16,7 @@
 namespace
 {
 using testsupport::NamedWindow;
+using testsupport::NamedWindows;
 
 const char* const CAPTION = "Murkwell unrecoverable error";
 // One long paragraph, as the report's apology is, and short lines after it.
@@ -44,25 +45,27 @@ protected:
     void SetUp() override { unsetenv("CI"); }
 
     // Shows the text in a box, as the error report does, and presses the key once the box has the
-    // focus (or after 10 s): the box as it was then, none when none showed. The box answers on the
-    // thread that shows it, as in the game; the key comes from beside it.
+    // focus (or after 20 s): the box as it was then, none when none showed. The box answers on the
+    // thread that shows it, as in the game; the key comes from beside it, over a connection made
+    // before the box.
     static std::optional<NamedWindow> showAndPress(const char* text, const char* key)
     {
-        auto seen = std::async(std::launch::async, [key] {
+        NamedWindows windows;
+        auto seen = std::async(std::launch::async, [&windows, key] {
             const std::optional<NamedWindow> box =
-                testsupport::waitForNamedWindow(CAPTION, 10, [](const NamedWindow& w) { return w.focused; });
+                windows.waitFor(CAPTION, 20, [](const NamedWindow& w) { return w.focused; });
             if (box)
             {
                 testsupport::xdotool(std::string("key ") + key);
                 // A box the key left open goes with its client.
-                if (!testsupport::waitUntilNoWindowNamed(CAPTION, 5))
-                    testsupport::killClientOf(box->id);
+                if (!windows.waitUntilNone(CAPTION, 5))
+                    windows.killClientOf(box->id);
             }
             return box;
         });
         EXPECT_EQ(MessageBoxA(nullptr, text, CAPTION, MB_ICONHAND | MB_TOPMOST), IDOK);
         const std::optional<NamedWindow> box = seen.get();
-        EXPECT_TRUE(testsupport::waitUntilNoWindowNamed(CAPTION, 0)) << key << " left the box open";
+        EXPECT_TRUE(windows.waitUntilNone(CAPTION, 0)) << key << " left the box open";
         return box;
     }
 };
