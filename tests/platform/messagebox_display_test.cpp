@@ -1,17 +1,26 @@
 // The message box of the real back end on a display of its own, as the error report shows it: it
 // lies inside the display with the keyboard focus, over a window that had the focus too, and the
-// keys a box answers close it.
+// keys a box answers close it. A process that has no thread or no memory left still shows it.
 
 #include "platform/win32.h"
 #include "tests/platform/displayfixture.h"
 #include "tests/platform/namedwindow.h"
+#include "tests/platform/throwingallocation.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -102,4 +111,94 @@ INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxDisplay,
                                          BoxCase{"ReturnOverAFocusedWindow", true, "Return"},
                                          BoxCase{"EscapeOverAFocusedWindow", true, "Escape"}),
                          [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+
+// What the process that shows the box lacks, and whether the box's text is still fitted to the display.
+struct ShortageCase
+{
+    const char* name;
+    void (*lack)();
+    bool wrapped;
+};
+void PrintTo(const ShortageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// No thread and no process can be made. The limit binds every user but root: root becomes nobody.
+void noThreads()
+{
+    const rlimit none{0, 0};
+    if ((geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) || setrlimit(RLIMIT_NPROC, &none) != 0)
+        _exit(126);
+}
+
+void noMemory()
+{
+    static ThrowingAllocations none;
+}
+
+// The exit status of the child (128 and the signal when a signal ended it), or -1 when it still
+// runs after the seconds: it is killed then.
+int exitStatusWithin(pid_t child, int seconds)
+{
+    int status = 0;
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+class MessageBoxShortage : public testsupport::DisplayTest, public testing::WithParamInterface<ShortageCase>
+{
+protected:
+    void SetUp() override { unsetenv("CI"); }
+};
+
+// The box is shown in a child process that lacks what the case takes away, as the report may be
+// when it tells of that lack; the test presses the box from outside. The call returns, as the
+// report needs: an exception out of it would end the process as one out of the report does.
+TEST_P(MessageBoxShortage, TheBoxStillShowsAndTheCallReturnsWhenAnswered)
+{
+    NamedWindows windows;
+    FILE* errors = std::tmpfile();
+    ASSERT_NE(errors, nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        dup2(fileno(errors), STDERR_FILENO);
+        GetParam().lack();
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        []() noexcept { _exit(MessageBoxA(nullptr, TEXT, CAPTION, MB_ICONHAND | MB_TOPMOST) == IDOK ? 0 : 1); }();
+    }
+    // Left where the system puts it, the box may not have the focus: it is given it here.
+    const std::optional<NamedWindow> box = windows.waitFor(CAPTION, 20);
+    if (box)
+        testsupport::xdotool("windowfocus " + std::to_string(box->id) + " key Return");
+    const int status = exitStatusWithin(child, 10);
+    if (status == -1 && box)
+        windows.killClientOf(box->id);
+
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(box) << "no box showed";
+    if (GetParam().wrapped)
+        EXPECT_LE(box->width, 1024);
+    else
+        EXPECT_GT(box->width, 1024) << "the text's long paragraph is not one line";
+    std::string written(4096, '\0');
+    std::rewind(errors);
+    written.resize(std::fread(written.data(), 1, written.size(), errors));
+    std::fclose(errors);
+    EXPECT_THAT(written, testing::StartsWith(std::string(CAPTION) + "\n" + TEXT + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lacking, MessageBoxShortage,
+                         testing::Values(ShortageCase{"NoThreads", noThreads, true},
+                                         ShortageCase{"NoMemory", noMemory, false}),
+                         [](const testing::TestParamInfo<ShortageCase>& info) { return info.param.name; });
 } // namespace
