@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -124,17 +126,34 @@ void PrintTo(const ShortageCase& c, std::ostream* out)
     *out << c.name;
 }
 
+constexpr int THREADS_MADE = 125; // the exit status when the limit on threads does not bind
+
 // No thread and no process can be made. The limit binds every user but root: root becomes nobody.
 void noThreads()
 {
     const rlimit none{0, 0};
     if ((geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) || setrlimit(RLIMIT_NPROC, &none) != 0)
         _exit(126);
+    try
+    {
+        std::thread([] {}).join();
+        _exit(THREADS_MADE);
+    }
+    catch (const std::system_error&)
+    {
+    }
 }
 
 void noMemory()
 {
     static ThrowingAllocations none;
+}
+
+// True once the child has ended; it is left to be waited for.
+bool ended(pid_t child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
 }
 
 // The exit status of the child (128 and the signal when a signal ended it), or -1 when it still
@@ -165,25 +184,29 @@ protected:
 TEST_P(MessageBoxShortage, TheBoxStillShowsAndTheCallReturnsWhenAnswered)
 {
     NamedWindows windows;
-    FILE* errors = std::tmpfile();
+    const std::unique_ptr<FILE, int (*)(FILE*)> errors(std::tmpfile(), std::fclose);
     ASSERT_NE(errors, nullptr);
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0)
     {
-        dup2(fileno(errors), STDERR_FILENO);
+        dup2(fileno(errors.get()), STDERR_FILENO);
         GetParam().lack();
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         []() noexcept { _exit(MessageBoxA(nullptr, TEXT, CAPTION, MB_ICONHAND | MB_TOPMOST) == IDOK ? 0 : 1); }();
     }
     // Left where the system puts it, the box may not have the focus: it is given it here.
-    const std::optional<NamedWindow> box = windows.waitFor(CAPTION, 20);
+    std::optional<NamedWindow> box;
+    for (int second = 0; second < 20 && !box && !ended(child); ++second)
+        box = windows.waitFor(CAPTION, 1);
     if (box)
         testsupport::xdotool("windowfocus " + std::to_string(box->id) + " key Return");
     const int status = exitStatusWithin(child, 10);
     if (status == -1 && box)
         windows.killClientOf(box->id);
 
+    if (status == THREADS_MADE)
+        GTEST_SKIP() << "a thread could be made beyond the limit";
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(box) << "no box showed";
     if (GetParam().wrapped)
@@ -191,9 +214,8 @@ TEST_P(MessageBoxShortage, TheBoxStillShowsAndTheCallReturnsWhenAnswered)
     else
         EXPECT_GT(box->width, 1024) << "the text's long paragraph is not one line";
     std::string written(4096, '\0');
-    std::rewind(errors);
-    written.resize(std::fread(written.data(), 1, written.size(), errors));
-    std::fclose(errors);
+    std::rewind(errors.get());
+    written.resize(std::fread(written.data(), 1, written.size(), errors.get()));
     EXPECT_THAT(written, testing::StartsWith(std::string(CAPTION) + "\n" + TEXT + "\n"));
 }
 
