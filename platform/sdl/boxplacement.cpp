@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <functional>
 
 namespace
@@ -48,19 +49,33 @@ bool visitNamed(Display* display, Window parent, int depth, const std::string& n
 }
 
 constexpr int DEPTH = 2;
+
+// SDL's first display at its current bounds, else the X screen; the screen too when no memory is
+// left to ask.
+SDL_Rect areaOf(Display* display) noexcept
+{
+    const int screen = DefaultScreen(display);
+    SDL_Rect area{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    try
+    {
+        SDL_Rect first;
+        if (SDL_WasInit(SDL_INIT_VIDEO) && displayBounds(0, &first))
+            area = first;
+    }
+    catch (const std::exception&)
+    {
+    }
+    return area;
+}
 } // namespace
 
-BoxPlacement::BoxPlacement(const std::string& caption) : mCaption(caption)
+BoxPlacement::BoxPlacement(const char* caption) noexcept
 {
     // Everything that takes Xlib's process-wide lock happens here, before SDL forks its child.
     mDisplay = XOpenDisplay(nullptr);
     if (!mDisplay)
         return;
-    const int screen = DefaultScreen(mDisplay);
-    mArea = SDL_Rect{0, 0, DisplayWidth(mDisplay, screen), DisplayHeight(mDisplay, screen)};
-    SDL_Rect first;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && displayBounds(0, &first))
-        mArea = first;
+    mArea = areaOf(mDisplay);
     mHandler = XSetErrorHandler(ignore);
     mActiveWindow = XInternAtom(mDisplay, "_NET_ACTIVE_WINDOW", False);
     const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", True);
@@ -75,19 +90,30 @@ BoxPlacement::BoxPlacement(const std::string& caption) : mCaption(caption)
         mManaged = items == 1;
         XFree(data);
     }
-    visitNamed(mDisplay, DefaultRootWindow(mDisplay), DEPTH, mCaption, [this](Window box) {
-        mEarlier.insert(box);
-        return false;
-    });
-    mThread = std::thread([this] { look(); });
+    try
+    {
+        mCaption = caption;
+        visitNamed(mDisplay, DefaultRootWindow(mDisplay), DEPTH, mCaption, [this](Window box) {
+            mEarlier.insert(box);
+            return false;
+        });
+        mThread = std::thread([this] { look(); });
+    }
+    catch (const std::exception&)
+    {
+        // No memory or no thread: the box shows where the system puts it.
+    }
 }
 
 BoxPlacement::~BoxPlacement()
 {
     if (!mDisplay)
         return;
-    mStop = true;
-    mThread.join();
+    if (mThread.joinable())
+    {
+        mStop = true;
+        mThread.join();
+    }
     XSync(mDisplay, False);
     XSetErrorHandler(mHandler);
     XCloseDisplay(mDisplay);
@@ -103,8 +129,15 @@ void BoxPlacement::look()
         place(box);
         return true;
     };
-    while (!mStop && !visitNamed(mDisplay, DefaultRootWindow(mDisplay), DEPTH, mCaption, placeNew))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    try
+    {
+        while (!mStop && !visitNamed(mDisplay, DefaultRootWindow(mDisplay), DEPTH, mCaption, placeNew))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    catch (const std::exception&)
+    {
+        // A name that could not be read for want of memory ends the look: the box stays as it is.
+    }
 }
 
 void BoxPlacement::place(Window box)

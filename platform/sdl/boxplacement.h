@@ -3,7 +3,8 @@
 // SDL shows its X11 message box from a child process of its own, where the system puts it and
 // without the keyboard focus. While one of these lives, a thread looks for the box's window (a
 // new top-level window with the caption); once it appears, it is raised and given the keyboard
-// focus, and moved to the middle of the display when part of it lies outside.
+// focus, and moved to the middle of the display when part of it lies outside. Without the memory
+// or a thread for this, the box is left where the system puts it.
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -16,7 +17,7 @@
 class BoxPlacement
 {
 public:
-    explicit BoxPlacement(const std::string& caption); // does nothing without an X display
+    explicit BoxPlacement(const char* caption) noexcept; // does nothing without an X display
     ~BoxPlacement();
     BoxPlacement(const BoxPlacement&) = delete;
     BoxPlacement& operator=(const BoxPlacement&) = delete;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
@@ -24,11 +25,22 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
     int result = 0;
     {
         const BoxPlacement placement(caption);
-        const std::string shown = wrapText(text, boxColumns(placement.area().w));
+        // The error report calls this while it handles a failure, maybe the lack of memory: the
+        // text is shown as it is when no wrapped copy can be made.
+        std::string wrapped;
+        const char* shown = text;
+        try
+        {
+            wrapped = wrapText(text, boxColumns(placement.area().w));
+            shown = wrapped.c_str();
+        }
+        catch (const std::exception&)
+        {
+        }
         SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                                     IDOK, "OK"};
         const SDL_MessageBoxData box{(type & MB_ICONHAND) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
-                                     nullptr, caption, shown.c_str(), 1, &ok, nullptr};
+                                     nullptr, caption, shown, 1, &ok, nullptr};
         int pressed = 0;
         result = SDL_ShowMessageBox(&box, &pressed);
     }

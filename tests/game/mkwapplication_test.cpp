@@ -6,7 +6,7 @@
 #include "platform/win32.h"
 #include "tests/game/exitstatus.h"
 #include "tests/game/gamefixture.h"
-#include "tests/game/throwingallocation.h"
+#include "tests/platform/throwingallocation.h"
 
 #include <gmock/gmock.h>
 

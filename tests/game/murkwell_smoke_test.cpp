@@ -179,8 +179,8 @@ TEST(Murkwell, AMissingTextureShowsTheReportInsideTheDisplayAndReturnEndsItWithO
     // Under CI the box is left out; here it must show.
     Program program(folder.path(), {{"CI", nullptr}});
 
-    const auto box =
-        testsupport::waitForNamedWindow(CAPTION, 20, [](const testsupport::NamedWindow& w) { return w.focused; });
+    testsupport::NamedWindows windows;
+    const auto box = windows.waitFor(CAPTION, 20, [](const testsupport::NamedWindow& w) { return w.focused; });
     ASSERT_TRUE(box) << program.output();
     EXPECT_TRUE(box->focused) << "the box has not the keyboard focus";
     EXPECT_TRUE(box->x >= 0 && box->y >= 0 && box->x + box->width <= 1024 && box->y + box->height <= 768)
@@ -188,7 +188,7 @@ TEST(Murkwell, AMissingTextureShowsTheReportInsideTheDisplayAndReturnEndsItWithO
     ASSERT_TRUE(xdotool("key Return"));
     const int status = program.waitForExit(20s);
     if (status == -1)
-        testsupport::killClientOf(box->id);
+        windows.killClientOf(box->id);
     EXPECT_EQ(status, 1) << program.output();
     EXPECT_NE(program.output().find("\nFilename: pxttypes.cpp\n"), std::string::npos) << program.output();
 }

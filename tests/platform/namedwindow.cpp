@@ -5,20 +5,13 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
-#include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace testsupport
 {
 namespace
 {
-using Connection = std::unique_ptr<Display, int (*)(Display*)>;
-
-Connection connect()
-{
-    return Connection(XOpenDisplay(nullptr), XCloseDisplay);
-}
-
 std::optional<NamedWindow> find(Display* display, const std::string& name)
 {
     Window root = 0, parent = 0;
@@ -50,37 +43,39 @@ std::optional<NamedWindow> find(Display* display, const std::string& name)
 }
 } // namespace
 
-std::optional<NamedWindow> waitForNamedWindow(const std::string& name, int seconds,
-                                              const std::function<bool(const NamedWindow&)>& until)
+NamedWindows::NamedWindows() : mDisplay(XOpenDisplay(nullptr))
 {
-    const Connection display = connect();
-    if (!display)
-        return std::nullopt;
+    if (!mDisplay)
+        throw std::runtime_error("Could not connect to the display.");
+}
+
+NamedWindows::~NamedWindows()
+{
+    XCloseDisplay(mDisplay);
+}
+
+std::optional<NamedWindow> NamedWindows::waitFor(const std::string& name, int seconds,
+                                                 const std::function<bool(const NamedWindow&)>& until)
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::optional<NamedWindow> found;
-    while (!((found = find(display.get(), name)) && until(*found)) && std::chrono::steady_clock::now() < deadline)
+    while (!((found = find(mDisplay, name)) && until(*found)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return found;
 }
 
-bool waitUntilNoWindowNamed(const std::string& name, int seconds)
+bool NamedWindows::waitUntilNone(const std::string& name, int seconds)
 {
-    const Connection display = connect();
-    if (!display)
-        return true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool gone = false;
-    while (!(gone = !find(display.get(), name)) && std::chrono::steady_clock::now() < deadline)
+    while (!(gone = !find(mDisplay, name)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return gone;
 }
 
-void killClientOf(unsigned long window)
+void NamedWindows::killClientOf(unsigned long window)
 {
-    if (const Connection display = connect())
-    {
-        XKillClient(display.get(), window);
-        XSync(display.get(), False);
-    }
+    XKillClient(mDisplay, window);
+    XSync(mDisplay, False);
 }
 } // namespace testsupport

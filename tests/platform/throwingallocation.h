@@ -11,3 +11,13 @@ public:
     ThrowingNextAllocation(const ThrowingNextAllocation&) = delete;
     ThrowingNextAllocation& operator=(const ThrowingNextAllocation&) = delete;
 };
+
+// While one lives, every allocation of the throwing form throws std::bad_alloc.
+class ThrowingAllocations
+{
+public:
+    ThrowingAllocations();
+    ~ThrowingAllocations();
+    ThrowingAllocations(const ThrowingAllocations&) = delete;
+    ThrowingAllocations& operator=(const ThrowingAllocations&) = delete;
+};

@@ -1,4 +1,4 @@
-#include "tests/game/throwingallocation.h"
+#include "tests/platform/throwingallocation.h"
 
 #include <cstdlib>
 #include <new>
@@ -6,6 +6,7 @@
 namespace
 {
 int untilFailure = 0; // 0: none fails
+bool everyOneFails = false;
 
 void* allocate(std::size_t size) noexcept
 {
@@ -23,11 +24,21 @@ ThrowingNextAllocation::~ThrowingNextAllocation()
     untilFailure = 0;
 }
 
+ThrowingAllocations::ThrowingAllocations()
+{
+    everyOneFails = true;
+}
+
+ThrowingAllocations::~ThrowingAllocations()
+{
+    everyOneFails = false;
+}
+
 // The library's non-throwing form calls the throwing one; both, and their deletes, are replaced so
 // that only the throwing form counts and every delete matches its allocation.
 void* operator new(std::size_t size)
 {
-    if (untilFailure > 0 && --untilFailure == 0)
+    if (everyOneFails || (untilFailure > 0 && --untilFailure == 0))
         throw std::bad_alloc();
     if (void* memory = allocate(size))
         return memory;
