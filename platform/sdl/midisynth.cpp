@@ -88,7 +88,7 @@ std::shared_ptr<Synth> Synth::atRate(int rate, std::string& reason)
     const std::vector<std::string> fonts = soundFonts();
     if (fonts.empty())
     {
-        reason = "no soundfont is installed (none of /usr/share/sounds/sf2, sf3; SDL_SOUNDFONTS names one)";
+        reason = "no General MIDI soundfont is installed (timgm6mb-soundfont has one; SDL_SOUNDFONTS may name another)";
         return nullptr;
     }
     synth.reset(new Synth(rate));

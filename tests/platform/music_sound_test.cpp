@@ -211,6 +211,24 @@ TEST_F(MusicSound, ACutMidiFileFailsTheLoadWithItsName)
                   "\": not a MIDI file the player can read: chunk 1 after the header: longer than the rest of the file");
 }
 
+TEST_F(MusicSound, ASoundFontThatDoesNotLoadFailsTheLoadWithItsName)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
+    const std::string font = dir + "/none.sf2";
+    setenv("SDL_SOUNDFONTS", font.c_str(), 1);
+    const std::string path = write("gametrack.mid", oneNoteMidi());
+    IDirectMusicSegment8* segment = nullptr;
+    testing::internal::CaptureStderr();
+    const HRESULT loaded = load(path, &segment);
+    testing::internal::GetCapturedStderr();
+    unsetenv("SDL_SOUNDFONTS");
+    EXPECT_TRUE(FAILED(loaded));
+    EXPECT_EQ(segment, nullptr);
+    EXPECT_EQ(std::string(DXGetErrorDescription8A(loaded)),
+              "Could not load \"" + path + "\": the soundfont \"" + font + "\" could not be loaded");
+}
+
 TEST_F(MusicSound, ATrackPlayedAgainStartsFromItsBeginning)
 {
     ASSERT_NO_FATAL_FAILURE(openDiskOutput());
