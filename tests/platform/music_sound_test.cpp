@@ -1,18 +1,18 @@
 #include "platform/dmusic.h"
 #include "platform/dxerr8.h"
 #include "platform/shared/widetext.h"
+#include "tests/platform/diskoutput.h"
 #include "tests/platform/musicobjects.h"
 #include "tests/platform/soundfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -104,37 +104,13 @@ protected:
 
     void openDiskOutput()
     {
-        output = dir + "/out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        disk = std::make_unique<testsupport::DiskOutput>(dir + "/out.raw");
         ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL, nullptr),
                   S_OK);
     }
 
-    // The 16-bit samples written so far (both channels, interleaved).
-    std::vector<std::int16_t> heard() const
-    {
-        std::ifstream in(output, std::ios::binary);
-        std::vector<std::int16_t> pcm(written() / 2);
-        in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
-        return pcm;
-    }
-
-    std::uintmax_t written() const { return fs::exists(output) ? fs::file_size(output) : 0; }
-
-    // Waits until the disk driver has written the seconds of sound past the size: on a loaded machine
-    // its thread runs behind the clock, so the sound is counted, not the time.
-    std::uintmax_t waitForOutput(std::uintmax_t from, double seconds) const
-    {
-        const auto goal = from + static_cast<std::uintmax_t>(seconds * 44100) * 4;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (written() < goal && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return written();
-    }
-
     std::string dir;
-    std::string output;
+    std::unique_ptr<testsupport::DiskOutput> disk;
     IDirectMusicLoader8* loader = nullptr;
     IDirectMusicPerformance8* performance = nullptr;
     std::vector<IDirectMusicSegment8*> segments;
@@ -154,18 +130,18 @@ TEST_F(MusicSound, SamplesOverlapTheTrackLoopsAndStoppingSilencesIt)
     ASSERT_EQ(track->SetRepeats(DMUS_SEG_REPEAT_INFINITE), S_OK);
     ASSERT_EQ(sample->Download(performance), S_OK);
 
-    const std::uintmax_t played = written();
+    const std::uintmax_t played = disk->written();
     ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr), S_OK);
-    const std::uintmax_t samplesEnd = waitForOutput(played, 0.8);
+    const std::uintmax_t samplesEnd = disk->waitFor(played, 0.8);
     ASSERT_EQ(track->Download(performance), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
-    const std::uintmax_t stopAt = waitForOutput(samplesEnd, 2.5); // longer than the track: it loops
+    const std::uintmax_t stopAt = disk->waitFor(samplesEnd, 2.5); // longer than the track: it loops
     ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
-    waitForOutput(stopAt, 0.6);
+    disk->waitFor(stopAt, 0.6);
     ASSERT_EQ(performance->CloseDown(), S_OK);
 
-    const std::vector<std::int16_t> pcm = heard();
+    const std::vector<std::int16_t> pcm = disk->heard();
     auto count = [&pcm](std::size_t from, std::size_t to, auto predicate) { return countIf(pcm, from, to, predicate); };
     // Both plays at once: 2 x 6000 for most of the half second.
     EXPECT_GT(count(0, samplesEnd / 2, [](std::int16_t v) { return v == 12000; }), 30000u);
@@ -240,18 +216,18 @@ TEST_F(MusicSound, ATrackPlayedAgainStartsFromItsBeginning)
     // Positions are taken once a play has started: making the music may take a while.
     ASSERT_EQ(track->Download(performance), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
-    const std::uintmax_t firstPlay = written();
-    const std::uintmax_t stopAt = waitForOutput(firstPlay, 1.5);
+    const std::uintmax_t firstPlay = disk->written();
+    const std::uintmax_t stopAt = disk->waitFor(firstPlay, 1.5);
     ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
     ASSERT_EQ(track->Unload(performance), S_OK);
-    const std::uintmax_t stopped = waitForOutput(stopAt, 0.3);
+    const std::uintmax_t stopped = disk->waitFor(stopAt, 0.3);
     ASSERT_EQ(track->Download(performance), S_OK);
     ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
-    const std::uintmax_t secondPlay = written();
-    waitForOutput(secondPlay, 1.0);
+    const std::uintmax_t secondPlay = disk->written();
+    disk->waitFor(secondPlay, 1.0);
     ASSERT_EQ(performance->CloseDown(), S_OK);
 
-    const std::vector<std::int16_t> pcm = heard();
+    const std::vector<std::int16_t> pcm = disk->heard();
     const std::size_t halfSecond = 44100; // samples of both channels
     // The first note sounds at once, and has died away a second later.
     EXPECT_GT(countIf(pcm, firstPlay / 2, firstPlay / 2 + halfSecond + MARGIN, loud), 2000u);

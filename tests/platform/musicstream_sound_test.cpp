@@ -4,6 +4,7 @@
 
 #include "platform/sdl/musicstream.h"
 #include "tests/platform/deadline.h"
+#include "tests/platform/diskoutput.h"
 #include "tests/platform/soundfiles.h"
 
 #include <SDL_mixer.h>
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,9 +40,7 @@ protected:
         char pattern[] = "/tmp/murkwell-stream-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        output = dir + "/out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        disk = std::make_unique<testsupport::DiskOutput>(dir + "/out.raw");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
         std::string reason;
@@ -61,30 +59,8 @@ protected:
         fs::remove_all(dir);
     }
 
-    std::uintmax_t written() const { return fs::exists(output) ? fs::file_size(output) : 0; }
-
-    // Waits until the output has the seconds of sound past the size (the sound is counted, not the
-    // time, as the output's thread runs behind the clock on a loaded machine); the size then.
-    std::uintmax_t waitForOutput(std::uintmax_t from, double seconds) const
-    {
-        const auto goal = from + static_cast<std::uintmax_t>(seconds * RATE) * 4;
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (written() < goal && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
-        return written();
-    }
-
-    // Both channels' samples, interleaved.
-    std::vector<std::int16_t> heard() const
-    {
-        std::ifstream in(output, std::ios::binary);
-        std::vector<std::int16_t> pcm(written() / 2);
-        in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
-        return pcm;
-    }
-
     std::string dir;
-    std::string output;
+    std::unique_ptr<testsupport::DiskOutput> disk;
     std::shared_ptr<sdlmidi::Synth> synth;
     std::unique_ptr<MusicStream> stream;
     Mix_Chunk* chunk = nullptr;
@@ -113,7 +89,7 @@ TEST_P(EverySong, LoopsWithoutHoldingUpTheMixerOrFloodingStandardError)
     chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     testing::internal::CaptureStderr();
-    const std::uintmax_t start = written();
+    const std::uintmax_t start = disk->written();
     {
         const testsupport::Deadline deadline(20s, std::string("playing ") + GetParam().name);
         stream->play(synth, std::make_shared<const std::string>(GetParam().bytes), MusicStream::ENDLESS);
@@ -122,7 +98,7 @@ TEST_P(EverySong, LoopsWithoutHoldingUpTheMixerOrFloodingStandardError)
             ASSERT_NE(Mix_PlayChannel(-1, chunk, 0), -1) << Mix_GetError();
             std::this_thread::sleep_for(100ms);
         }
-        EXPECT_GE(waitForOutput(start, 1.5), start + static_cast<std::uintmax_t>(1.5 * RATE) * 4)
+        EXPECT_GE(disk->waitFor(start, 1.5), start + static_cast<std::uintmax_t>(1.5 * RATE) * 4)
             << "the output stopped";
         stream->stop();
         Mix_HaltChannel(-1);
@@ -176,12 +152,12 @@ TEST_F(MusicStreamSound, ALoopedSongGoesOnIntoItsNextPassWithoutAGap)
                                                    '\x00', '\x90', '\x3C', '\x64', '\x00', '\x40', '\x64', // on
                                                    '\x81', '\x40', '\x80', '\x3C', '\x00', '\x00', '\x40', '\x00'} +
                                        END);
-    const std::uintmax_t start = written();
+    const std::uintmax_t start = disk->written();
     stream->play(synth, std::make_shared<const std::string>(chord), MusicStream::ENDLESS);
-    const std::uintmax_t end = waitForOutput(start, 3.6);
+    const std::uintmax_t end = disk->waitFor(start, 3.6);
     stream->stop();
 
-    const std::vector<std::int16_t> pcm = heard();
+    const std::vector<std::int16_t> pcm = disk->heard();
     // From the first pass's attack on, over three loops, every hundredth of a second sounds.
     const std::vector<double> levels = loudness(pcm, start / 2 + 2 * RATE * 3 / 10, end / 2, RATE / 100);
     ASSERT_GT(levels.size(), 300u);
