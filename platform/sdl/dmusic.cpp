@@ -182,8 +182,7 @@ public:
         }
         Mix_AllocateChannels(channels > 0 ? static_cast<int>(channels) : 64);
         int rate = 0, outputChannels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &outputChannels); // 16-bit: the mixer was opened so
+        Mix_QuerySpec(&rate, nullptr, &outputChannels); // 16-bit, as the mixer was opened
         mStream = std::make_unique<sdlmidi::MusicStream>(rate, outputChannels);
         openStream() = mStream.get();
         mOpen = true;

@@ -64,7 +64,7 @@ void MusicStream::take()
         startPass();
 }
 
-bool MusicStream::startPass()
+void MusicStream::startPass()
 {
     mPassFrames = 0;
     mPassTicks = -1;
@@ -73,13 +73,12 @@ bool MusicStream::startPass()
     mPlayer = new_fluid_player(mSynth->get());
     if (mPlayer && fluid_player_add_mem(mPlayer, mSong->data(), mSong->size()) == FLUID_OK &&
         fluid_player_play(mPlayer) == FLUID_OK)
-        return true;
+        return;
     endPass();
     mPassesLeft = 0;
     if (!mPlayerFailed)
         std::fprintf(stderr, "The music stops: no player could be made for it.\n");
     mPlayerFailed = true;
-    return false;
 }
 
 void MusicStream::endPass()

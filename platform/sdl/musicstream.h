@@ -47,7 +47,7 @@ private:
     void mix(Sint16* out, int frames);
     void take();
     void follow(int frames);
-    bool startPass();
+    void startPass();
     void endPass();
 
     const int mRate;

@@ -3,6 +3,7 @@
 
 #include "tests/platform/namedwindow.h"
 #include "tests/platform/privatedisplay.h"
+#include "tests/platform/soundfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -223,12 +224,6 @@ void PrintTo(const TrackCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string midiFile(const std::string& events)
-{
-    const std::string header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, '\x60', 'M', 'T', 'r', 'k', 0, 0, 0};
-    return header + static_cast<char>(events.size()) + events;
-}
-
 class MurkwellTrack : public testing::TestWithParam<TrackCase>
 {
 };
@@ -262,15 +257,10 @@ TEST_P(MurkwellTrack, EndsAtStartWithTheReportOrPlaysOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MurkwellTrack,
-    testing::Values(TrackCase{"NoTicksAtAll", midiFile({0, '\xFF', '\x2F', 0}), true},
-                    TrackCase{"RunningStatusAfterAMetaEvent",
-                              midiFile({0, '\xD0', '\x56', 0, '\xFF', '\x51', 3, 7, '\xA1', ' ', '\x60', '\x78', 0, '\xFF', '\x2F', 0}),
-                              true},
-                    TrackCase{"RunningStatusAfterASysex",
-                              midiFile({0, '\x90', '\x3C', '\x40', 0, '\xF0', 1, '\xF7', '\x60', '\x3C', 0, 0, '\xFF', '\x2F', 0}),
-                              true},
-                    TrackCase{"OneTickLong", midiFile({0, '\x90', '\x3C', '\x40', 1, '\x80', '\x3C', 0, 0, '\xFF', '\x2F', 0}),
-                              false}),
+    testing::Values(TrackCase{"NoTicksAtAll", testsupport::songOfNoTicks(), true},
+                    TrackCase{"RunningStatusAfterAMetaEvent", testsupport::runningStatusAfterAMetaEvent(), true},
+                    TrackCase{"RunningStatusAfterASysex", testsupport::runningStatusAfterASysex(), true},
+                    TrackCase{"OneTickLong", testsupport::songOfOneTick(), false}),
     [](const testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
 
 TEST(Murkwell, WithoutADisplayItSaysSoAndEndsWithOne)

@@ -110,18 +110,15 @@ TEST_P(EverySong, LoopsWithoutHoldingUpTheMixerOrFloodingStandardError)
 INSTANTIATE_TEST_SUITE_P(
     Songs, EverySong,
     ::testing::Values(
-        Song{"NoTicksAtAll", midiFile(END)},
-        Song{"RunningStatusAfterAMetaEvent",
-             midiFile(std::string{'\x00', '\xD0', '\x56', '\x00', '\xFF', '\x51', '\x03', '\x07', '\xA1', '\x20', '\x60', '\x78'} +
-                      END)},
-        Song{"RunningStatusAfterASysex",
-             midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x00', '\xF0', '\x01', '\xF7', '\x60', '\x3C', '\x00'} + END)},
+        Song{"NoTicksAtAll", testsupport::songOfNoTicks()},
+        Song{"RunningStatusAfterAMetaEvent", testsupport::runningStatusAfterAMetaEvent()},
+        Song{"RunningStatusAfterASysex", testsupport::runningStatusAfterASysex()},
         Song{"ATempoEventAlone", midiFile(std::string{'\x00', '\xFF', '\x51', '\x03', '\x07', '\xA1', '\x20'} + END)},
         Song{"NotesAllAtTheFirstTick",
              midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x00', '\x90', '\x40', '\x40', '\x00', '\x80', '\x3C', '\x00',
                                   '\x00', '\x80', '\x40', '\x00'} +
                       END)},
-        Song{"OneTickLong", midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x01', '\x80', '\x3C', '\x00'} + END)},
+        Song{"OneTickLong", testsupport::songOfOneTick()},
         Song{"ATempoOfOneMicrosecondABeat",
              midiFile(std::string{'\x00', '\xFF', '\x51', '\x03', '\x00', '\x00', '\x01', '\x00', '\x90', '\x3C', '\x40', '\x83',
                                   '\x00', '\x80', '\x3C', '\x00'} +

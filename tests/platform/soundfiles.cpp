@@ -10,6 +10,12 @@ void littleEndian(std::string& bytes, std::uint32_t value, int size)
         bytes += static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
+// A function, not a constant: the songs below make test tables before main.
+std::string endOfTrack()
+{
+    return {'\x00', '\xFF', '\x2F', '\x00'};
+}
+
 void bigEndian(std::string& bytes, std::uint32_t value, int size)
 {
     for (int i = size - 1; i >= 0; --i)
@@ -57,5 +63,26 @@ std::string midiTrack(const std::string& events)
 std::string midiFile(const std::string& trackEvents)
 {
     return midiHeader(0, 1, 96) + midiTrack(trackEvents);
+}
+std::string songOfNoTicks()
+{
+    return midiFile(endOfTrack());
+}
+
+std::string runningStatusAfterAMetaEvent()
+{
+    return midiFile(std::string{'\x00', '\xD0', '\x56', '\x00', '\xFF', '\x51', '\x03', '\x07', '\xA1', '\x20', '\x60', '\x78'} +
+                    endOfTrack());
+}
+
+std::string runningStatusAfterASysex()
+{
+    return midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x00', '\xF0', '\x01', '\xF7', '\x60', '\x3C', '\x00'} +
+                    endOfTrack());
+}
+
+std::string songOfOneTick()
+{
+    return midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x01', '\x80', '\x3C', '\x00'} + endOfTrack());
 }
 } // namespace testsupport

@@ -14,4 +14,11 @@ std::string midiHeader(int format, int tracks, int division);
 std::string midiTrack(const std::string& events);
 // A MIDI file of format 0: the one track's events, 96 ticks a beat.
 std::string midiFile(const std::string& trackEvents);
+// Songs a player once hung on: one whose every event is at tick 0, and data bytes in running status
+// right after a meta event and after a sysex, which end running status.
+std::string songOfNoTicks();
+std::string runningStatusAfterAMetaEvent();
+std::string runningStatusAfterASysex();
+// A note one tick long: a song that lasts a few milliseconds.
+std::string songOfOneTick();
 } // namespace testsupport
