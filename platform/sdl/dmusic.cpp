@@ -48,7 +48,7 @@ class Segment final : public Counted<IDirectMusicSegment8>
 {
 public:
     explicit Segment(Mix_Chunk* chunk) : mChunk(chunk) {}
-    Segment(std::shared_ptr<const std::string> song, std::shared_ptr<sdlmidi::Synth> synth)
+    Segment(std::shared_ptr<const sdlmidi::Song> song, std::shared_ptr<sdlmidi::Synth> synth)
         : mSong(std::move(song)), mSynth(std::move(synth))
     {
     }
@@ -144,7 +144,7 @@ private:
     }
 
     Mix_Chunk* mChunk = nullptr;
-    std::shared_ptr<const std::string> mSong;
+    std::shared_ptr<const sdlmidi::Song> mSong;
     std::shared_ptr<sdlmidi::Synth> mSynth;
     DWORD mRepeats = 0;
 };
@@ -287,11 +287,12 @@ public:
         const bool midi = bytes.compare(0, 4, "MThd") == 0;
         if (!wave && !midi)
             return failure("not a WAV or MIDI file");
+        sdlmidi::SongReading song;
         if (midi)
         {
-            const std::string fault = sdlmidi::faultOf(bytes);
-            if (!fault.empty())
-                return failure("not a MIDI file the player can read: " + fault);
+            song = sdlmidi::readSong(bytes);
+            if (!song.fault.empty())
+                return failure("not a MIDI file the player can read: " + song.fault);
         }
         if (!Mix_QuerySpec(nullptr, nullptr, nullptr))
             return failure("the sound output is not open");
@@ -308,8 +309,8 @@ public:
         std::shared_ptr<sdlmidi::Synth> synth = sdlmidi::Synth::atRate(rate, reason);
         if (!synth)
             return failure(reason);
-        *object = static_cast<IDirectMusicSegment8*>(
-            new Segment(std::make_shared<const std::string>(std::move(bytes)), std::move(synth)));
+        *object = static_cast<IDirectMusicSegment8*>(new Segment(
+            std::make_shared<const sdlmidi::Song>(sdlmidi::Song{std::move(bytes), song.microseconds}), std::move(synth)));
         return S_OK;
     }
 

@@ -1,9 +1,11 @@
 #include "platform/sdl/midicheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace sdlmidi
 {
@@ -48,12 +50,28 @@ constexpr FixedMeta FIXED_METAS[] = {
 };
 
 constexpr std::uint8_t END_OF_TRACK = 0x2F;
+constexpr std::uint8_t TEMPO = 0x51;
+constexpr std::uint32_t FIRST_TEMPO = 500000; // microseconds a beat until a tempo event
+
+struct Tempo
+{
+    std::uint64_t tick;
+    std::uint32_t microsecondsPerBeat;
+};
+
+// What the tracks hold that the timing needs: the tick of every event but the ends of track, and
+// the tempo events.
+struct Events
+{
+    std::vector<std::uint64_t> ticks;
+    std::vector<Tempo> tempos;
+};
 
 // The events of one track chunk; a fault names what is wrong with them.
 class TrackReader
 {
 public:
-    explicit TrackReader(std::string_view events) : mEvents(events) {}
+    TrackReader(std::string_view events, Events& found) : mEvents(events), mFound(found) {}
 
     // The track's length in ticks.
     std::uint64_t read()
@@ -64,8 +82,12 @@ public:
             if (mAt == mEvents.size())
                 fail("no end-of-track event at its end");
             ticks += quantity(); // the delta time
-            if (event() == END_OF_TRACK)
+            const std::uint8_t meta = event();
+            if (meta == END_OF_TRACK)
                 break;
+            mFound.ticks.push_back(ticks);
+            if (meta == TEMPO)
+                mFound.tempos.push_back({ticks, lastTempo()});
         }
         if (mAt != mEvents.size())
             fail("bytes after its end-of-track event");
@@ -136,12 +158,99 @@ private:
         return 0;
     }
 
+    // The value of the tempo event just read: its three bytes end where the reading stands.
+    std::uint32_t lastTempo() const
+    {
+        const std::uint32_t value = bigEndian(mEvents, mAt - 3, 3);
+        if (value == 0)
+            fail("a tempo of 0 microseconds a beat");
+        return value;
+    }
+
     std::string_view mEvents;
+    Events& mFound;
     std::size_t mAt = 0;
     std::uint8_t mRunning = 0;
 };
 
-void checkHeader(std::string_view bytes, std::uint32_t& tracks)
+// The time of a tick, in microseconds from the song's start, as the tempo events set it.
+class Timeline
+{
+public:
+    Timeline(std::vector<Tempo> tempos, std::uint32_t division) : mTempos(std::move(tempos)), mDivision(division)
+    {
+        // At one tick the last tempo event read counts.
+        std::stable_sort(mTempos.begin(), mTempos.end(), [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
+        mTempos.insert(mTempos.begin(), Tempo{0, FIRST_TEMPO});
+        double start = 0;
+        for (std::size_t i = 0; i < mTempos.size(); ++i)
+        {
+            if (i > 0)
+                start += span(mTempos[i - 1], mTempos[i].tick);
+            mStarts.push_back(start);
+        }
+    }
+
+    double at(std::uint64_t tick) const
+    {
+        const auto after = std::upper_bound(mTempos.begin(), mTempos.end(), tick,
+                                            [](std::uint64_t t, const Tempo& tempo) { return t < tempo.tick; });
+        const std::size_t index = static_cast<std::size_t>(after - mTempos.begin()) - 1;
+        return mStarts[index] + span(mTempos[index], tick);
+    }
+
+private:
+    double span(const Tempo& from, std::uint64_t to) const
+    {
+        return static_cast<double>(to - from.tick) * from.microsecondsPerBeat / mDivision;
+    }
+
+    std::vector<Tempo> mTempos;
+    std::vector<double> mStarts;
+    std::uint32_t mDivision;
+};
+
+std::string secondsText(double microseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", microseconds / 1e6);
+    return text;
+}
+
+// The most events within a moment of the song's play, looped: a moment longer than the song holds
+// every event of each pass that starts in it.
+void checkDensity(std::vector<double> times, double length)
+{
+    std::sort(times.begin(), times.end());
+    double most = 0;
+    double at = 0;
+    if (length < MOMENT_MICROSECONDS)
+        most = static_cast<double>(times.size()) * std::ceil(MOMENT_MICROSECONDS / length);
+    else
+    {
+        // A moment may reach into the next pass.
+        const std::size_t pass = times.size();
+        for (std::size_t i = 0; i < pass && times[i] < MOMENT_MICROSECONDS; ++i)
+            times.push_back(times[i] + length);
+        std::size_t first = 0;
+        for (std::size_t last = 0; last < times.size(); ++last)
+        {
+            while (times[last] - times[first] >= MOMENT_MICROSECONDS)
+                ++first;
+            if (static_cast<double>(last - first + 1) > most)
+            {
+                most = static_cast<double>(last - first + 1);
+                at = times[first];
+            }
+        }
+    }
+    if (most > MAX_EVENTS_AT_ONCE)
+        fail(std::to_string(static_cast<std::uint64_t>(most)) + " events within " +
+             std::to_string(static_cast<int>(MOMENT_MICROSECONDS / 1000)) + " ms at " + secondsText(at) +
+             ", more than the " + std::to_string(MAX_EVENTS_AT_ONCE) + " a song may have at one instant");
+}
+
+void checkHeader(std::string_view bytes, std::uint32_t& tracks, std::uint32_t& division)
 {
     if (bytes.size() < 4 || bytes.substr(0, 4) != "MThd")
         fail("no MThd header");
@@ -152,7 +261,7 @@ void checkHeader(std::string_view bytes, std::uint32_t& tracks)
         fail("the header's length is " + std::to_string(length) + ", not 6");
     const std::uint32_t format = bigEndian(bytes, 8, 2);
     tracks = bigEndian(bytes, 10, 2);
-    const std::uint32_t division = bigEndian(bytes, 12, 2);
+    division = bigEndian(bytes, 12, 2);
     if (format > 2)
         fail("format " + std::to_string(format) + " is none of 0, 1 and 2");
     if (tracks == 0)
@@ -166,14 +275,16 @@ void checkHeader(std::string_view bytes, std::uint32_t& tracks)
 }
 } // namespace
 
-std::string faultOf(std::string_view bytes)
+SongReading readSong(std::string_view bytes)
 {
     try
     {
         std::uint32_t tracks = 0;
-        checkHeader(bytes, tracks);
+        std::uint32_t division = 0;
+        checkHeader(bytes, tracks, division);
         std::uint32_t found = 0;
-        std::uint64_t ticks = 0;
+        Events events;
+        std::vector<std::uint64_t> trackEnds;
         for (std::size_t at = 14; at < bytes.size();)
         {
             const std::string chunk = "chunk " + std::to_string(found + 1) + " after the header: ";
@@ -186,7 +297,7 @@ std::string faultOf(std::string_view bytes)
                 fail(chunk + "not a track (MTrk)");
             try
             {
-                ticks = std::max(ticks, TrackReader(bytes.substr(at + 8, length)).read());
+                trackEnds.push_back(TrackReader(bytes.substr(at + 8, length), events).read());
             }
             catch (const Fault& fault)
             {
@@ -197,13 +308,22 @@ std::string faultOf(std::string_view bytes)
         }
         if (found != tracks)
             fail("the header's track count is " + std::to_string(tracks) + ", the file's is " + std::to_string(found));
+        // A song lasts as long as its longest track.
+        const std::uint64_t ticks = *std::max_element(trackEnds.begin(), trackEnds.end());
         if (ticks == 0)
             fail("a song that lasts no time: every event is at its first tick");
-        return {};
+        const Timeline timeline(std::move(events.tempos), division);
+        const double length = timeline.at(ticks);
+        std::vector<double> times;
+        times.reserve(events.ticks.size());
+        for (const std::uint64_t tick : events.ticks)
+            times.push_back(timeline.at(tick));
+        checkDensity(std::move(times), length);
+        return {{}, length};
     }
     catch (const Fault& fault)
     {
-        return fault.text;
+        return {fault.text, 0};
     }
 }
 } // namespace sdlmidi

@@ -3,39 +3,55 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace sdlmidi
 {
 namespace
 {
-// The synthesizer's block: its player runs at the start of each, so a pass's end is seen within one.
-constexpr int BLOCK = 64;
-constexpr int RESET_CONTROLLERS = 121;
+constexpr int BLOCK = SongRenderer::BLOCK;
+// Blocks made ahead of the mixer for the playing request: about 0.37 s at 44.1 kHz, so that a
+// thread held up that long leaves no gap. The ring holds more, so that a new request finds room
+// while the blocks of the one before wait to be dropped.
+constexpr std::uint64_t AHEAD = 256;
+constexpr std::size_t RING = 4 * AHEAD;
 } // namespace
 
-MusicStream::MusicStream(int rate, int channels) : mRate(rate), mChannels(channels)
+MusicStream::MusicStream(int rate, int channels) : mRate(rate), mChannels(channels), mRing(RING)
 {
+    mThread = std::thread([this] { run(); });
     Mix_HookMusic(hook, this);
 }
 
 MusicStream::~MusicStream()
 {
     Mix_HookMusic(nullptr, nullptr); // returns once the mixer is out of the hook
-    endPass();
+    mEnding = true;
+    wake();
+    mThread.join(); // it ends after the block it makes
 }
 
-void MusicStream::play(std::shared_ptr<Synth> synth, std::shared_ptr<const std::string> song, std::int64_t passes)
+void MusicStream::play(std::shared_ptr<Synth> synth, std::shared_ptr<const Song> song, std::int64_t passes)
 {
     Request replaced{std::move(synth), std::move(song), passes, 0};
-    const std::lock_guard<std::mutex> lock(mRequestGuard);
-    replaced.number = mRequest.number + 1;
-    std::swap(mRequest, replaced);
+    {
+        const std::lock_guard<std::mutex> lock(mRequestGuard);
+        replaced.number = mRequest.number + 1;
+        std::swap(mRequest, replaced);
+        mRequested.store(mRequest.number, std::memory_order_release);
+    }
+    wake();
+    // The song replaced is let go here, not under the lock.
 }
 
 void MusicStream::stop()
 {
     play(nullptr, nullptr, 0);
+}
+
+void MusicStream::wake()
+{
+    mWakes.fetch_add(1, std::memory_order_release);
+    mWakes.notify_one();
 }
 
 void SDLCALL MusicStream::hook(void* stream, Uint8* bytes, int length)
@@ -44,93 +60,90 @@ void SDLCALL MusicStream::hook(void* stream, Uint8* bytes, int length)
     self->mix(reinterpret_cast<Sint16*>(bytes), length / static_cast<int>(sizeof(Sint16)) / self->mChannels);
 }
 
+void MusicStream::mix(Sint16* out, int frames)
+{
+    // What is not mixed here stays as the mixer silenced it.
+    const std::uint64_t wanted = mRequested.load(std::memory_order_acquire);
+    while (frames > 0)
+    {
+        const BlockRing::Block* block = mRing.front();
+        if (!block)
+            break;
+        if (block->request != wanted)
+        {
+            mRing.popFront();
+            mFramesMixed = 0;
+            continue;
+        }
+        const int count = std::min(frames, BLOCK - mFramesMixed);
+        const std::int16_t* in = block->samples + 2 * mFramesMixed;
+        for (int i = 0; i < count; ++i, in += 2, out += mChannels)
+        {
+            if (mChannels == 1)
+                out[0] = static_cast<Sint16>((in[0] + in[1]) / 2);
+            else
+            {
+                out[0] = in[0];
+                out[1] = in[1];
+            }
+        }
+        frames -= count;
+        mFramesMixed += count;
+        if (mFramesMixed == BLOCK)
+        {
+            mRing.popFront();
+            mFramesMixed = 0;
+        }
+    }
+    wake();
+}
+
+bool MusicStream::requestWaits() const
+{
+    return mRequested.load(std::memory_order_acquire) != mTaken;
+}
+
 void MusicStream::take()
 {
     Request request;
     {
         const std::lock_guard<std::mutex> lock(mRequestGuard);
-        if (mRequest.number == mTaken)
-            return;
         request = mRequest;
     }
     mTaken = request.number;
-    endPass();
-    if (mSynth)
-        fluid_synth_system_reset(mSynth->get()); // what sounded stops at once
-    mSynth = std::move(request.synth);
-    mSong = mSynth ? std::move(request.song) : nullptr;
-    mPassesLeft = request.passes;
-    if (mSong)
-        startPass();
+    mTakenAtBlock = mRing.written();
+    mRenderer.reset();
+    if (request.synth && request.song)
+        mRenderer = std::make_unique<SongRenderer>(std::move(request.synth), std::move(request.song), request.passes);
 }
 
-void MusicStream::startPass()
+void MusicStream::run()
 {
-    mPassFrames = 0;
-    mPassTicks = -1;
-    if (mPassesLeft > 0)
-        --mPassesLeft;
-    mPlayer = new_fluid_player(mSynth->get());
-    if (mPlayer && fluid_player_add_mem(mPlayer, mSong->data(), mSong->size()) == FLUID_OK &&
-        fluid_player_play(mPlayer) == FLUID_OK)
-        return;
-    endPass();
-    mPassesLeft = 0;
-    if (!mPlayerFailed)
-        std::fprintf(stderr, "The music stops: no player could be made for it.\n");
-    mPlayerFailed = true;
-}
-
-void MusicStream::endPass()
-{
-    if (!mPlayer)
-        return;
-    delete_fluid_player(mPlayer);
-    mPlayer = nullptr;
-    // Held notes and pedals end; what still sounds dies away into the next pass.
-    fluid_synth_t* synth = mSynth->get();
-    for (int channel = 0; channel < fluid_synth_count_midi_channels(synth); ++channel)
-        fluid_synth_cc(synth, channel, RESET_CONTROLLERS, 0);
-    fluid_synth_all_notes_off(synth, -1);
-}
-
-void MusicStream::mix(Sint16* out, int frames)
-{
-    take();
-    if (!mSong)
-        return; // the mixer has silenced the stream
-    Sint16 block[2 * BLOCK];
-    while (frames > 0)
+    while (!mEnding.load(std::memory_order_acquire))
     {
-        const int count = std::min(frames, BLOCK);
-        fluid_synth_write_s16(mSynth->get(), count, block, 0, 2, block, 1, 2);
-        if (mPlayer)
-            follow(count);
-        for (int i = 0; i < count; ++i, out += mChannels)
+        const std::uint32_t wakes = mWakes.load(std::memory_order_acquire);
+        if (requestWaits())
+            take();
+        bool made = false;
+        // Blocks of this request that the mixer has not taken.
+        while (mRenderer && mRing.written() - std::max(mRing.taken(), mTakenAtBlock) < AHEAD && !requestWaits() &&
+               !mEnding.load(std::memory_order_acquire))
         {
-            if (mChannels == 1)
-                out[0] = static_cast<Sint16>((block[2 * i] + block[2 * i + 1]) / 2);
-            else
+            BlockRing::Block* block = mRing.back();
+            if (!block)
+                break;
+            if (!mRenderer->render(block->samples))
             {
-                out[0] = block[2 * i];
-                out[1] = block[2 * i + 1];
+                mRenderer.reset();
+                break;
             }
+            block->request = mTaken;
+            mRing.pushBack();
+            made = true;
         }
-        frames -= count;
+        if (!made)
+            mWakes.wait(wakes, std::memory_order_acquire);
     }
-}
-
-void MusicStream::follow(int frames)
-{
-    mPassFrames += frames;
-    // The player reads the song in its first block; its last event is sent in the block that reaches it.
-    if (mPassTicks < 0)
-        mPassTicks = fluid_player_get_total_ticks(mPlayer);
-    if (fluid_player_get_current_tick(mPlayer) < mPassTicks && fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING)
-        return;
-    const bool advanced = mPassFrames > BLOCK;
-    endPass();
-    if (advanced && mPassesLeft != 0)
-        startPass();
+    mRenderer.reset();
 }
 } // namespace sdlmidi

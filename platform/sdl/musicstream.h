@@ -1,69 +1,76 @@
 #pragma once
 
-// MIDI music in the mixer's music stream: a song is played on the synthesizer by a player of its
-// own for each pass, so that every play and every loop starts at its beginning. The mixer's thread
-// makes, runs and ends the players; the calls here only leave it a request, so that no song can
-// hold them up. A pass that lasts no time ends the song instead of looping.
+// MIDI music in the mixer's music stream. A thread of the stream's own plays the song on the
+// synthesizer, in whole blocks, a little ahead into a ring; the mixer's hook only copies the blocks
+// made for the latest request. So no song, however heavy, holds up the mixer, and with it the calls
+// that wait for the mixer: a song that cannot keep up leaves silence in the music. The calls here
+// only leave the thread a request.
 
-#include "platform/sdl/midisynth.h"
+#include "platform/sdl/blockring.h"
+#include "platform/sdl/songrenderer.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <thread>
 
 namespace sdlmidi
 {
 class MusicStream
 {
 public:
-    static constexpr std::int64_t ENDLESS = -1;
+    static constexpr std::int64_t ENDLESS = SongRenderer::ENDLESS;
 
     // Hooked into the open mixer, whose output is 16-bit at the rate, in the channels.
     MusicStream(int rate, int channels);
-    ~MusicStream(); // unhooked, the song ended
+    ~MusicStream(); // unhooked, the song ended, the thread ended
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
 
     int rate() const { return mRate; }
 
     // Plays the song from its beginning, the number of passes or ENDLESS, on the synthesizer
-    // (at the stream's rate); it replaces the song before.
-    void play(std::shared_ptr<Synth> synth, std::shared_ptr<const std::string> song, std::int64_t passes);
+    // (at the stream's rate); it replaces the song before at once.
+    void play(std::shared_ptr<Synth> synth, std::shared_ptr<const Song> song, std::int64_t passes);
     void stop();
 
 private:
     struct Request
     {
         std::shared_ptr<Synth> synth;
-        std::shared_ptr<const std::string> song; // none: stopped
+        std::shared_ptr<const Song> song; // none: stopped
         std::int64_t passes = 0;
         std::uint64_t number = 0;
     };
 
     static void SDLCALL hook(void* stream, Uint8* bytes, int length);
     void mix(Sint16* out, int frames);
+    void wake();
+    void run();
     void take();
-    void follow(int frames);
-    void startPass();
-    void endPass();
+    bool requestWaits() const;
 
     const int mRate;
     const int mChannels;
 
     std::mutex mRequestGuard; // held only to copy the request
     Request mRequest;
+    std::atomic<std::uint64_t> mRequested{0}; // the latest request's number
+    std::atomic<std::uint32_t> mWakes{0};     // changed to wake the thread
+    std::atomic<bool> mEnding{false};
+    BlockRing mRing;
 
-    // The mixer thread's own.
+    // The thread's own.
     std::uint64_t mTaken = 0;
-    std::shared_ptr<Synth> mSynth;
-    std::shared_ptr<const std::string> mSong;
-    std::int64_t mPassesLeft = 0;
-    fluid_player_t* mPlayer = nullptr;
-    std::int64_t mPassFrames = 0;
-    int mPassTicks = -1; // the song's length, once its player has read it
-    bool mPlayerFailed = false;
+    std::uint64_t mTakenAtBlock = 0; // the ring's count of blocks written when the request was taken
+    std::unique_ptr<SongRenderer> mRenderer;
+
+    // The mixer's own.
+    int mFramesMixed = 0; // of the block at the front
+
+    std::thread mThread;
 };
 } // namespace sdlmidi

@@ -8,6 +8,7 @@
 
 namespace
 {
+using testsupport::chordEvents;
 using testsupport::midiFile;
 using testsupport::midiHeader;
 using testsupport::midiTrack;
@@ -47,6 +48,23 @@ void PrintTo(const Case& file, std::ostream* out)
 }
 
 const std::string GOOD = midiFile(NOTES + END);
+
+// A beat later (96 ticks a beat), the end of the track.
+const std::string END_A_BEAT_LATER = {'\x60', '\xFF', '\x2F', '\x00'};
+
+// Note-ons a tick apart (5.2 ms at the first tempo).
+std::string run(int notes)
+{
+    std::string events;
+    for (int i = 0; i < notes; ++i)
+        events += std::string{'\x01', static_cast<char>(0x90 | i % 16), static_cast<char>(i % 128), '\x64'};
+    return events;
+}
+
+std::string tooMany(int events, const char* at)
+{
+    return std::to_string(events) + " events within 10 ms at " + at + ", more than the 1000 a song may have at one instant";
+}
 const std::string TWO_TRACKS = midiHeader(1, 2, 96) + midiTrack(CONDUCTOR + END) + midiTrack(SYSEX + NOTES + END);
 
 class MidiCheck : public ::testing::TestWithParam<Case>
@@ -55,7 +73,7 @@ class MidiCheck : public ::testing::TestWithParam<Case>
 
 TEST_P(MidiCheck, NamesWhatIsWrongWithTheFile)
 {
-    EXPECT_EQ(sdlmidi::faultOf(GetParam().bytes), GetParam().fault);
+    EXPECT_EQ(sdlmidi::readSong(GetParam().bytes).fault, GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +140,74 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ChunkThatIsNotATrack", GOOD.substr(0, 14) + "XFIH" + std::string{'\0', '\0', '\0', '\x01', 'x'} + GOOD.substr(14),
              "chunk 1 after the header: not a track (MTrk)"},
         Case{"DivisionOfZero", midiHeader(0, 1, 0) + midiTrack(END), "a time division of 0 ticks a beat"},
-        Case{"SmpteDivision", midiHeader(0, 1, 0xE728) + midiTrack(END), "SMPTE time division, which the player does not read"}),
+        Case{"SmpteDivision", midiHeader(0, 1, 0xE728) + midiTrack(END), "SMPTE time division, which the player does not read"},
+        Case{"ATempoOfZero", midiFile(testsupport::tempoEvent(0) + NOTES + END), "track 1: a tempo of 0 microseconds a beat"},
+        // What a song may have at one instant, and what it may not.
+        Case{"AThousandNotesAtOnce", midiFile(chordEvents(1000) + END_A_BEAT_LATER), ""},
+        Case{"MoreNotesAtOnce", midiFile(chordEvents(1001) + END_A_BEAT_LATER), tooMany(1001, "0.000 s")},
+        Case{"ADenseStretchLater",
+             midiFile(NOTES + NOTES + END_A_BEAT_LATER.substr(0, 1) + chordEvents(600).substr(1) + run(1) + chordEvents(400) +
+                      END_A_BEAT_LATER),
+             tooMany(1001, "2.500 s")},
+        Case{"TwoTracksAtOneInstant",
+             midiHeader(1, 2, 96) + midiTrack(chordEvents(600) + END_A_BEAT_LATER) + midiTrack(chordEvents(401) + END),
+             tooMany(1001, "0.000 s")},
+        // The first track's tempo crowds the second one's notes, a tick apart, into 5 ms; its two tempo
+        // events count too.
+        Case{"ATempoOfAnotherTrack",
+             midiHeader(1, 2, 96) +
+                 midiTrack(testsupport::tempoEvent(500) + testsupport::midiQuantity(1100) +
+                           testsupport::tempoEvent(500000).substr(1) + END_A_BEAT_LATER) +
+                 midiTrack(run(1001) + END),
+             tooMany(1003, "0.000 s")},
+        // Played without end, the next pass follows at once.
+        Case{"NotesAtBothSidesOfTheLoop",
+             midiFile(chordEvents(600) + '\x5F' + chordEvents(401).substr(1) + std::string{'\x01', '\xFF', '\x2F', '\x00'}),
+             tooMany(1001, "0.495 s")},
+        Case{"AShortSongThatLoops", midiFile(chordEvents(500) + std::string{'\x01', '\xFF', '\x2F', '\x00'}), ""},
+        Case{"AShortSongThatLoopsWithMore", midiFile(chordEvents(501) + std::string{'\x01', '\xFF', '\x2F', '\x00'}),
+             tooMany(1002, "0.000 s")}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct Length
+{
+    const char* name;
+    std::string bytes;
+    double microseconds;
+};
+
+void PrintTo(const Length& song, std::ostream* out)
+{
+    *out << song.name;
+}
+
+class SongLength : public ::testing::TestWithParam<Length>
+{
+};
+
+// The length of a pass, as the player keeps time: beats at the tempo of their time.
+TEST_P(SongLength, FollowsTheTempoEventsOfEveryTrack)
+{
+    const sdlmidi::SongReading reading = sdlmidi::readSong(GetParam().bytes);
+    EXPECT_EQ(reading.fault, "");
+    EXPECT_NEAR(reading.microseconds, GetParam().microseconds, 0.001);
+}
+
+// Two beats at the first tempo (120 a minute) and two at the tempo set at their start.
+std::string twoAndTwoBeats(const std::string& tempo)
+{
+    return midiFile(NOTES + tempo + NOTES + END);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, SongLength,
+    ::testing::Values(Length{"TwoBeatsAtTheFirstTempo", GOOD, 1000000},
+                      Length{"TwoBeatsThenTwoAtSixtyAMinute", twoAndTwoBeats(testsupport::tempoEvent(1000000)), 3000000},
+                      Length{"TheLongestTrack", midiHeader(1, 2, 96) + midiTrack(END) + midiTrack(NOTES + NOTES + END), 2000000},
+                      Length{"ATempoOfTheFirstTrackForTheSecond",
+                             midiHeader(1, 2, 480) +
+                                 midiTrack(testsupport::midiQuantity(960) + testsupport::tempoEvent(250000).substr(1) + END) +
+                                 midiTrack(testsupport::midiQuantity(1920) + END.substr(1)),
+                             1500000}),
+    [](const ::testing::TestParamInfo<Length>& info) { return std::string(info.param.name); });
 } // namespace

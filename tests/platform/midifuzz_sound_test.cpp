@@ -33,14 +33,6 @@ double setting(const char* name, double otherwise)
     return value && *value ? std::atof(value) : otherwise;
 }
 
-void quantity(std::string& out, std::uint32_t value)
-{
-    std::string bytes(1, static_cast<char>(value & 0x7F));
-    while (value >>= 7)
-        bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7F)));
-    out += bytes;
-}
-
 // A track of random events: short and zero delta times, running status, meta and sysex events.
 std::string randomTrack(std::mt19937& random)
 {
@@ -50,7 +42,7 @@ std::string randomTrack(std::mt19937& random)
     bool channelBefore = false; // running status may follow
     for (int i = 0; i < count; ++i)
     {
-        quantity(events, pick(3) == 0 ? 0 : static_cast<std::uint32_t>(pick(4) == 0 ? pick(20000) : pick(100)));
+        events += testsupport::midiQuantity(pick(3) == 0 ? 0 : static_cast<std::uint32_t>(pick(4) == 0 ? pick(20000) : pick(100)));
         switch (pick(8))
         {
         case 0: // meta: tempo, text or another type
@@ -61,7 +53,7 @@ std::string randomTrack(std::mt19937& random)
             {
                 events += std::string{'\xFF', static_cast<char>(1 + pick(0x20))}; // not the fixed-length ones
                 const int length = pick(6);
-                quantity(events, static_cast<std::uint32_t>(length));
+                events += testsupport::midiQuantity(static_cast<std::uint32_t>(length));
                 events += std::string(static_cast<std::size_t>(length), 'm');
             }
             channelBefore = false;
@@ -139,35 +131,42 @@ TEST(MidiFuzz, FilesTheCheckPassesPlayWithoutHoldingUpTheGame)
 
     std::mt19937 random(20270104);
     int accepted = 0;
-    testing::internal::CaptureStderr();
+    long lines = 0;
     for (int i = 0; i < files; ++i)
     {
         const std::string bytes = randomFile(random);
-        if (!sdlmidi::faultOf(bytes).empty())
+        if (!sdlmidi::readSong(bytes).fault.empty())
             continue;
         ++accepted;
-        const testsupport::Deadline deadline(std::chrono::seconds(30 + static_cast<int>(seconds)),
-                                             "playing fuzzed file " + std::to_string(i));
-        IDirectMusicSegment8* track = nullptr;
-        const HRESULT loaded = load("track.mid", bytes, &track);
-        ASSERT_EQ(loaded, S_OK) << "file " << i << ": " << DXGetErrorDescription8A(loaded);
-        ASSERT_EQ(track->SetRepeats(DMUS_SEG_REPEAT_INFINITE), S_OK);
-        ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
-        for (double played = 0; played < seconds; played += 0.1)
+        testing::internal::CaptureStderr();
         {
-            ASSERT_EQ(performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr),
-                      S_OK);
-            std::this_thread::sleep_for(100ms);
+            const testsupport::Deadline deadline(std::chrono::seconds(30 + static_cast<int>(seconds)),
+                                                 "playing fuzzed file " + std::to_string(i));
+            IDirectMusicSegment8* track = nullptr;
+            const HRESULT loaded = load("track.mid", bytes, &track);
+            ASSERT_EQ(loaded, S_OK) << "file " << i << ": " << DXGetErrorDescription8A(loaded);
+            ASSERT_EQ(track->SetRepeats(DMUS_SEG_REPEAT_INFINITE), S_OK);
+            ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
+            for (double played = 0; played < seconds; played += 0.1)
+            {
+                ASSERT_EQ(
+                    performance->PlaySegmentEx(sample, nullptr, nullptr, DMUS_SEGF_SECONDARY, 0, nullptr, nullptr, nullptr),
+                    S_OK);
+                std::this_thread::sleep_for(100ms);
+            }
+            ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
+            track->Release();
         }
-        ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
-        track->Release();
+        // Each song's messages are told up to a few (what the stream's thread tells after the
+        // stop counts with the next file's).
+        const std::string told = testing::internal::GetCapturedStderr();
+        const auto count = std::count(told.begin(), told.end(), '\n');
+        EXPECT_LE(count, 24) << "file " << i << ":\n" << told.substr(0, 2000);
+        lines += count;
     }
-    const std::string told = testing::internal::GetCapturedStderr();
-    const auto lines = std::count(told.begin(), told.end(), '\n');
     std::printf("%d files made, %d passed the check and played %.1f s each; %ld lines on standard error\n", files,
-                accepted, seconds, static_cast<long>(lines));
+                accepted, seconds, lines);
     EXPECT_GT(accepted, files / 10) << "the files are too damaged to reach the player";
-    EXPECT_LE(lines, 12) << told.substr(0, 2000);
 
     sample->Release();
     performance->CloseDown();

@@ -1,10 +1,11 @@
-// The music stream on the disk output, fed songs straight (the load's check left out): no song
-// holds up the calls into the mixer or floods standard error, and a looped song has no gap at its
-// loop.
+// The music stream on the disk output, fed songs straight (the load's check left out): no song,
+// however heavy, holds up the calls into the mixer or floods standard error, a looped song has no
+// gap at its loop, and a short song loops on whatever the mixer's buffer.
 
 #include "platform/sdl/musicstream.h"
 #include "tests/platform/deadline.h"
 #include "tests/platform/diskoutput.h"
+#include "tests/platform/playedsong.h"
 #include "tests/platform/soundfiles.h"
 
 #include <SDL_mixer.h>
@@ -27,7 +28,11 @@ namespace
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using sdlmidi::MusicStream;
+using testsupport::chordEvents;
 using testsupport::midiFile;
+using testsupport::midiQuantity;
+using testsupport::tempoEvent;
+using testsupport::songOf;
 
 const std::string END = {'\x00', '\xFF', '\x2F', '\x00'};
 constexpr int RATE = 44100;
@@ -42,7 +47,7 @@ protected:
         dir = pattern;
         disk = std::make_unique<testsupport::DiskOutput>(dir + "/out.raw");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        ASSERT_EQ(Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, bufferFrames), 0) << Mix_GetError();
         std::string reason;
         synth = sdlmidi::Synth::atRate(RATE, reason);
         ASSERT_TRUE(synth) << reason;
@@ -59,6 +64,15 @@ protected:
         fs::remove_all(dir);
     }
 
+    // A sample that the mixer can play beside the music.
+    void loadSample()
+    {
+        const std::string wave = testsupport::constantWave(1000, 441);
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    }
+
+    int bufferFrames = 1024;
     std::string dir;
     std::unique_ptr<testsupport::DiskOutput> disk;
     std::shared_ptr<sdlmidi::Synth> synth;
@@ -66,33 +80,33 @@ protected:
     Mix_Chunk* chunk = nullptr;
 };
 
-struct Song
+struct SongCase
 {
     const char* name;
     std::string bytes;
 };
 
-void PrintTo(const Song& song, std::ostream* out)
+void PrintTo(const SongCase& song, std::ostream* out)
 {
     *out << song.name;
 }
 
-class EverySong : public MusicStreamSound, public ::testing::WithParamInterface<Song>
+class EverySong : public MusicStreamSound, public ::testing::WithParamInterface<SongCase>
 {
 };
 
 // The song loops without end while a sample is played every tenth of a second, as the game plays
 // its sounds: each call returns, the output goes on, and standard error holds a few lines at most.
+// Each pass is taken to last 20 ms, as the player may read such a song otherwise than the check.
 TEST_P(EverySong, LoopsWithoutHoldingUpTheMixerOrFloodingStandardError)
 {
-    const std::string wave = testsupport::constantWave(1000, 441);
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    ASSERT_NO_FATAL_FAILURE(loadSample());
     testing::internal::CaptureStderr();
     const std::uintmax_t start = disk->written();
     {
         const testsupport::Deadline deadline(20s, std::string("playing ") + GetParam().name);
-        stream->play(synth, std::make_shared<const std::string>(GetParam().bytes), MusicStream::ENDLESS);
+        stream->play(synth, std::make_shared<const sdlmidi::Song>(sdlmidi::Song{GetParam().bytes, 20000}),
+                     MusicStream::ENDLESS);
         for (int i = 0; i < 15; ++i)
         {
             ASSERT_NE(Mix_PlayChannel(-1, chunk, 0), -1) << Mix_GetError();
@@ -110,23 +124,23 @@ TEST_P(EverySong, LoopsWithoutHoldingUpTheMixerOrFloodingStandardError)
 INSTANTIATE_TEST_SUITE_P(
     Songs, EverySong,
     ::testing::Values(
-        Song{"NoTicksAtAll", testsupport::songOfNoTicks()},
-        Song{"RunningStatusAfterAMetaEvent", testsupport::runningStatusAfterAMetaEvent()},
-        Song{"RunningStatusAfterASysex", testsupport::runningStatusAfterASysex()},
-        Song{"ATempoEventAlone", midiFile(std::string{'\x00', '\xFF', '\x51', '\x03', '\x07', '\xA1', '\x20'} + END)},
-        Song{"NotesAllAtTheFirstTick",
+        SongCase{"NoTicksAtAll", testsupport::songOfNoTicks()},
+        SongCase{"RunningStatusAfterAMetaEvent", testsupport::runningStatusAfterAMetaEvent()},
+        SongCase{"RunningStatusAfterASysex", testsupport::runningStatusAfterASysex()},
+        SongCase{"ATempoEventAlone", midiFile(std::string{'\x00', '\xFF', '\x51', '\x03', '\x07', '\xA1', '\x20'} + END)},
+        SongCase{"NotesAllAtTheFirstTick",
              midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x00', '\x90', '\x40', '\x40', '\x00', '\x80', '\x3C', '\x00',
                                   '\x00', '\x80', '\x40', '\x00'} +
                       END)},
-        Song{"OneTickLong", testsupport::songOfOneTick()},
-        Song{"ATempoOfOneMicrosecondABeat",
+        SongCase{"OneTickLong", testsupport::songOfOneTick()},
+        SongCase{"ATempoOfOneMicrosecondABeat",
              midiFile(std::string{'\x00', '\xFF', '\x51', '\x03', '\x00', '\x00', '\x01', '\x00', '\x90', '\x3C', '\x40', '\x83',
                                   '\x00', '\x80', '\x3C', '\x00'} +
                       END)},
-        Song{"CutInsideItsTrack", midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x60', '\x80', '\x3C', '\x00'} + END)
+        SongCase{"CutInsideItsTrack", midiFile(std::string{'\x00', '\x90', '\x3C', '\x40', '\x60', '\x80', '\x3C', '\x00'} + END)
                                       .substr(0, 20)},
-        Song{"NoMidiFileAtAll", "MThd, but nothing that follows"}),
-    [](const ::testing::TestParamInfo<Song>& info) { return std::string(info.param.name); });
+        SongCase{"NoMidiFileAtAll", "MThd, but nothing that follows"}),
+    [](const ::testing::TestParamInfo<SongCase>& info) { return std::string(info.param.name); });
 
 // The loudness of each stretch of the samples (one channel), as root mean square.
 std::vector<double> loudness(const std::vector<std::int16_t>& pcm, std::size_t from, std::size_t to, std::size_t stretch)
@@ -142,6 +156,102 @@ std::vector<double> loudness(const std::vector<std::int16_t>& pcm, std::size_t f
     return levels;
 }
 
+// Controller and pitch-bend events at one instant.
+std::string controllerFlood(int events)
+{
+    std::string flood;
+    for (int i = 0; i < events; ++i)
+        flood += i % 2 ? std::string{'\x00', static_cast<char>(0xE0 | i % 16), static_cast<char>(i % 128), '\x40'}
+                       : std::string{'\x00', static_cast<char>(0xB0 | i % 16), '\x07', static_cast<char>(i % 128)};
+    return flood;
+}
+
+// Notes a beat apart for two seconds, at 120 beats a minute (96 ticks a beat), with the events
+// between the second and the third beat.
+std::string ordinarySongAround(const std::string& stretch)
+{
+    const std::string note = {'\x00', '\x90', '\x3C', '\x64', '\x60', '\x80', '\x3C', '\x00'};
+    return midiFile(note + note + stretch + note + note + END);
+}
+
+struct HeavySong
+{
+    const char* name;
+    std::string bytes;
+    double microseconds; // one pass
+};
+
+void PrintTo(const HeavySong& song, std::ostream* out)
+{
+    *out << song.name;
+}
+
+class HeavySongs : public MusicStreamSound, public ::testing::WithParamInterface<HeavySong>
+{
+};
+
+// While a song far heavier than the synthesizer can play in time loops, a sample played every 10 ms
+// waits for the mixer no longer than a few milliseconds.
+TEST_P(HeavySongs, HoldUpNoSampleThatIsPlayed)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSample());
+    testing::internal::CaptureStderr();
+    auto longest = std::chrono::steady_clock::duration::zero();
+    {
+        const testsupport::Deadline deadline(60s, std::string("playing ") + GetParam().name);
+        stream->play(synth, std::make_shared<const sdlmidi::Song>(sdlmidi::Song{GetParam().bytes, GetParam().microseconds}),
+                     MusicStream::ENDLESS);
+        const auto end = std::chrono::steady_clock::now() + 1500ms;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            const auto before = std::chrono::steady_clock::now();
+            ASSERT_NE(Mix_PlayChannel(-1, chunk, 0), -1) << Mix_GetError();
+            longest = std::max(longest, std::chrono::steady_clock::now() - before);
+            std::this_thread::sleep_for(10ms);
+        }
+        stream->stop();
+        Mix_HaltChannel(-1);
+        stream.reset(); // its thread ends after the block it makes
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_LT(longest, 25ms) << "a sample waited "
+                             << std::chrono::duration_cast<std::chrono::microseconds>(longest).count() << " us";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, HeavySongs,
+    ::testing::Values(
+        // One tick at 96 ticks a beat and 192 000 microseconds a beat: 2 ms.
+        HeavySong{"AHugeChordAtOneInstant", midiFile(tempoEvent(192000) + chordEvents(30000) + midiQuantity(1) + END.substr(1)), 2000},
+        HeavySong{"AFloodOfControllersAndPitchBends", midiFile(tempoEvent(192000) + controllerFlood(60000) + midiQuantity(1) + END.substr(1)),
+                  2000},
+        HeavySong{"ADenseStretchInAnOrdinarySong", ordinarySongAround(chordEvents(30000)), 2000000},
+        HeavySong{"AChordEvery3MillisecondsOfAShortSong", midiFile(tempoEvent(288000) + chordEvents(8000) + midiQuantity(1) + END.substr(1)), 3000}),
+    [](const ::testing::TestParamInfo<HeavySong>& info) { return std::string(info.param.name); });
+
+class BufferSizes : public MusicStreamSound, public ::testing::WithParamInterface<int>
+{
+protected:
+    BufferSizes() { bufferFrames = GetParam(); }
+};
+
+// The synthesizer plays whole blocks whatever the mixer asks for: a song a few milliseconds long
+// loops on, its note sounding again and again.
+TEST_P(BufferSizes, AShortSongLoopsOn)
+{
+    const std::uintmax_t start = disk->written();
+    stream->play(synth, songOf(testsupport::songOfOneTick()), MusicStream::ENDLESS);
+    const std::uintmax_t end = disk->waitFor(start, 3.0);
+    stream->stop();
+    const std::vector<std::int16_t> pcm = disk->heard();
+    const std::vector<double> levels = loudness(pcm, end / 2 - 2 * RATE / 2, end / 2, RATE / 10);
+    ASSERT_EQ(levels.size(), 5u);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        EXPECT_GT(levels[i], 300) << "silence in the last half second, at " << i * 100 << " ms of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, BufferSizes, ::testing::Values(1024, 1000, 333, 4096));
+
 TEST_F(MusicStreamSound, ALoopedSongGoesOnIntoItsNextPassWithoutAGap)
 {
     // A held organ chord a second long: at 120 beats a minute, 192 ticks.
@@ -150,7 +260,7 @@ TEST_F(MusicStreamSound, ALoopedSongGoesOnIntoItsNextPassWithoutAGap)
                                                    '\x81', '\x40', '\x80', '\x3C', '\x00', '\x00', '\x40', '\x00'} +
                                        END);
     const std::uintmax_t start = disk->written();
-    stream->play(synth, std::make_shared<const std::string>(chord), MusicStream::ENDLESS);
+    stream->play(synth, songOf(chord), MusicStream::ENDLESS);
     const std::uintmax_t end = disk->waitFor(start, 3.6);
     stream->stop();
 

@@ -64,6 +64,30 @@ std::string midiFile(const std::string& trackEvents)
 {
     return midiHeader(0, 1, 96) + midiTrack(trackEvents);
 }
+
+std::string midiQuantity(std::uint32_t value)
+{
+    std::string bytes(1, static_cast<char>(value & 0x7F));
+    while (value >>= 7)
+        bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return bytes;
+}
+
+std::string tempoEvent(std::uint32_t microsecondsPerBeat)
+{
+    std::string event = {'\x00', '\xFF', '\x51', '\x03'};
+    bigEndian(event, microsecondsPerBeat, 3);
+    return event;
+}
+
+std::string chordEvents(int notes)
+{
+    std::string events;
+    for (int i = 0; i < notes; ++i)
+        events += std::string{'\x00', static_cast<char>(0x90 | i % 16), static_cast<char>(i % 128), '\x64'};
+    return events;
+}
+
 std::string songOfNoTicks()
 {
     return midiFile(endOfTrack());

@@ -14,6 +14,12 @@ std::string midiHeader(int format, int tracks, int division);
 std::string midiTrack(const std::string& events);
 // A MIDI file of format 0: the one track's events, 96 ticks a beat.
 std::string midiFile(const std::string& trackEvents);
+// A number of the MIDI file format (a delta time, a length), in as many bytes as it needs.
+std::string midiQuantity(std::uint32_t value);
+// A tempo event of so many microseconds a beat, at the delta time 0.
+std::string tempoEvent(std::uint32_t microsecondsPerBeat);
+// So many note-ons at one instant (delta times 0), over every channel and key.
+std::string chordEvents(int notes);
 // Songs a player once hung on: one whose every event is at tick 0, and data bytes in running status
 // right after a meta event and after a sysex, which end running status.
 std::string songOfNoTicks();
