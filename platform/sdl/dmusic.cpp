@@ -311,6 +311,7 @@ public:
             return failure(reason);
         *object = static_cast<IDirectMusicSegment8*>(new Segment(
             std::make_shared<const sdlmidi::Song>(sdlmidi::Song{std::move(bytes), song.microseconds}), std::move(synth)));
+        sdlmidi::tellMessagesAnew();
         return S_OK;
     }
 

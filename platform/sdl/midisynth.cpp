@@ -12,13 +12,13 @@ namespace sdlmidi
 namespace
 {
 constexpr int MESSAGES_TOLD = 10;
+std::atomic<int> fMessagesTold{0};
 
-// The synthesizer's own messages: the first few on standard error, as a file may make it repeat
-// one for every event.
+// The synthesizer's own messages: the first few of each song on standard error, as a file may make
+// it repeat one for every event.
 void tell(int level, const char* message, void*)
 {
-    static std::atomic<int> told{0};
-    const int count = told++;
+    const int count = fMessagesTold++;
     if (count < MESSAGES_TOLD)
         std::fprintf(stderr, "fluidsynth: %s: %s\n", level <= FLUID_ERR ? "error" : "warning", message);
     else if (count == MESSAGES_TOLD)
@@ -75,6 +75,11 @@ std::vector<std::string> soundFonts()
     return fonts;
 }
 } // namespace
+
+void tellMessagesAnew()
+{
+    fMessagesTold = 0;
+}
 
 std::shared_ptr<Synth> Synth::atRate(int rate, std::string& reason)
 {

@@ -10,6 +10,10 @@
 
 namespace sdlmidi
 {
+// The synthesizer's messages go to standard error, the first few of each song: a song loaded
+// starts the count again.
+void tellMessagesAnew();
+
 class Synth
 {
 public:

@@ -238,6 +238,42 @@ TEST_F(MusicSound, ATrackPlayedAgainStartsFromItsBeginning)
     EXPECT_GT(countIf(pcm, secondPlay / 2, secondPlay / 2 + halfSecond + MARGIN, loud), 2000u);
 }
 
+// Twenty program changes of the drum channel to a kit the soundfont has not: the synthesizer warns
+// at each.
+std::string missingDrumKits()
+{
+    std::string events;
+    for (int i = 0; i < 20; ++i)
+        events += std::string{'\x00', '\xC9', static_cast<char>(100 + i)};
+    return testsupport::midiFile(events + std::string{'\x00', '\x99', '\x24', '\x64', '\x60', '\xFF', '\x2F', '\x00'});
+}
+
+TEST_F(MusicSound, EachSongLoadedHasItsFirstMessagesTold)
+{
+    ASSERT_NO_FATAL_FAILURE(openDiskOutput());
+    const std::string path = write("track.mid", missingDrumKits());
+    testing::internal::CaptureStderr();
+    for (int song = 0; song < 2; ++song)
+    {
+        IDirectMusicSegment8* track = nullptr;
+        const HRESULT loaded = load(path, &track);
+        ASSERT_EQ(loaded, S_OK) << DXGetErrorDescription8A(loaded);
+        ASSERT_EQ(performance->PlaySegmentEx(track, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), S_OK);
+        disk->waitFor(disk->written(), 0.3);
+        ASSERT_EQ(performance->Stop(track, nullptr, 0, 0), S_OK);
+    }
+    ASSERT_EQ(performance->CloseDown(), S_OK);
+    const std::string told = testing::internal::GetCapturedStderr();
+    std::size_t warnings = 0, leftOut = 0;
+    for (std::size_t at = told.find("fluidsynth: warning"); at != std::string::npos; at = told.find("fluidsynth: warning", at + 1))
+        ++warnings;
+    for (std::size_t at = told.find("further messages are left out"); at != std::string::npos;
+         at = told.find("further messages are left out", at + 1))
+        ++leftOut;
+    EXPECT_EQ(warnings, 20u) << told;
+    EXPECT_EQ(leftOut, 2u) << told;
+}
+
 TEST_F(MusicSound, WithoutASoundDeviceItPlaysSilently)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
