@@ -228,7 +228,8 @@ class MurkwellTrack : public testing::TestWithParam<TrackCase>
 {
 };
 
-// A music file the player could not play once froze the game when the menu's sound played.
+// A music file the player could not play once froze the game when the menu's sound played, and a
+// heavy one held up its frames and its exit.
 TEST_P(MurkwellTrack, EndsAtStartWithTheReportOrPlaysOn)
 {
     testsupport::PrivateDisplay display;
@@ -244,13 +245,19 @@ TEST_P(MurkwellTrack, EndsAtStartWithTheReportOrPlaysOn)
     for (int i = 0; i < 40 && program.running() && !xdotool("search --name '^Murkwell 1.0$'"); ++i)
         std::this_thread::sleep_for(100ms);
     std::this_thread::sleep_for(2s);
-    // The menu's sound plays beside the track; its exit item still ends the game.
-    for (const char* key : {"Escape", "Down", "Up", "Down", "Down", "Down", "Return"})
+    // The menu's sound plays beside the track; its exit item still ends the game, at once.
+    for (const char* key : {"Escape", "Down", "Up", "Down", "Down", "Down"})
     {
         ASSERT_TRUE(xdotool(std::string("key ") + key));
         std::this_thread::sleep_for(300ms);
     }
+    const auto exitChosen = std::chrono::steady_clock::now();
+    ASSERT_TRUE(xdotool("key Return"));
     EXPECT_EQ(program.waitForExit(20s), 0) << program.output().substr(0, 2000);
+    const auto exitTook = std::chrono::steady_clock::now() - exitChosen;
+    EXPECT_LT(exitTook, 3s) << "the game ended "
+                            << std::chrono::duration_cast<std::chrono::milliseconds>(exitTook).count()
+                            << " ms after its exit item was chosen";
     const std::string told = program.output();
     EXPECT_LE(std::count(told.begin(), told.end(), '\n'), 20) << told.substr(0, 2000);
 }
@@ -260,7 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TrackCase{"NoTicksAtAll", testsupport::songOfNoTicks(), true},
                     TrackCase{"RunningStatusAfterAMetaEvent", testsupport::runningStatusAfterAMetaEvent(), true},
                     TrackCase{"RunningStatusAfterASysex", testsupport::runningStatusAfterASysex(), true},
-                    TrackCase{"OneTickLong", testsupport::songOfOneTick(), false}),
+                    TrackCase{"OneTickLong", testsupport::songOfOneTick(), false},
+                    // As many notes at one instant as a song may have, again every 5 ms.
+                    TrackCase{"AHeavyChordThatLoops",
+                              testsupport::midiFile(testsupport::chordEvents(500) + std::string{'\x01', '\xFF', '\x2F', '\x00'}),
+                              false},
+                    TrackCase{"AChordTooLargeForOneInstant",
+                              testsupport::midiFile(testsupport::chordEvents(1001) + std::string{'\x60', '\xFF', '\x2F', '\x00'}),
+                              true}),
     [](const testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
 
 TEST(Murkwell, WithoutADisplayItSaysSoAndEndsWithOne)
