@@ -8,7 +8,12 @@ program exits. CPU time comes from /proc/<pid>/stat (the process) and /proc/<pid
 (the main thread), read at the start and end of each measured span. Start-up is the time from
 starting the program to its first swap. Each run ends through the menu's EXIT item.
 
-Usage: frame_bench.py [--rounds N] [--intro S] [--play S] PROGRAM [PROGRAM ...]
+With --menu S the busy game is left out: the menu is opened and a key pressed in it every 0.25 s
+for S seconds, and the longest wait between two frames is told. --track FILE plays that MIDI file
+in place of the game's track. The exit is timed from the Return on the menu's EXIT item to the
+program's end.
+
+Usage: frame_bench.py [--rounds N] [--intro S] [--play S] [--menu S] [--track FILE] PROGRAM [PROGRAM ...]
 Each PROGRAM is a path to the game, optionally preceded by VAR=VALUE settings for its environment,
 as one argument: 'LP_NUM_THREADS=4 build/game/murkwell'. The programs run interleaved, one round
 after the other (A B A B ...). The game's data folder is the run folder beside the program's
@@ -92,6 +97,7 @@ def frame_figures(swaps, span):
         "p99": 1000.0 * ordered[min(len(ordered) - 1, int(0.99 * len(ordered)))],
         "cpu": 1000.0 * span.process / len(frames),
         "main": 1000.0 * span.main / len(frames),
+        "longest": 1000.0 * ordered[-1],
     }
 
 
@@ -104,6 +110,8 @@ def run_once(spec, args):
     folder = tempfile.mkdtemp(prefix="murkwell-bench-")
     try:
         shutil.copytree(run_dir, folder, dirs_exist_ok=True)
+        if args.track:
+            shutil.copyfile(args.track, os.path.join(folder, "gametrack.mid"))
         log = os.path.join(folder, "swaps.txt")
         env = {k: v for k, v in os.environ.items() if k != "LP_NUM_THREADS"}
         env.update(DISPLAY=display.name, SDL_AUDIODRIVER="dummy", MURKWELL_SWAP_LOG=log,
@@ -123,25 +131,41 @@ def run_once(spec, args):
             time.sleep(args.intro)
             intro.finish()
 
-            # The game reads the button once a frame: a press and its release are held apart for a few.
-            xdotool(display.name, "mousemove", "512", "384", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
-            time.sleep(3.0)  # "Get ready"
-            play = Span(game.pid)
-            shots = 0
-            begun = time.monotonic()
-            while time.monotonic() < begun + args.play:
-                # Sweep the aim across the upper half of the screen.
-                x = 112 + (shots * 53) % 800
-                y = 120 + (shots * 37) % 240
-                xdotool(display.name, "mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.1", "mouseup", "1")
-                shots += 1
-                time.sleep(max(0.0, begun + 0.25 * shots - time.monotonic()))
-            play.finish()
+            play = menu = None
+            if args.menu > 0:
+                xdotool(display.name, "key", "Escape")
+                time.sleep(0.5)
+                menu = Span(game.pid)
+                for step in range(int(args.menu / 0.25)):
+                    # Down and Up in turn: the menu stays on its first two items.
+                    xdotool(display.name, "key", "Down" if step % 2 == 0 else "Up")
+                    time.sleep(0.25)
+                menu.finish()
+                keys = ("Up", "Down", "Down", "Down")
+            else:
+                # The game reads the button once a frame: a press and its release are held apart for a few.
+                xdotool(display.name, "mousemove", "512", "384", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
+                time.sleep(3.0)  # "Get ready"
+                play = Span(game.pid)
+                shots = 0
+                begun = time.monotonic()
+                while time.monotonic() < begun + args.play:
+                    # Sweep the aim across the upper half of the screen.
+                    x = 112 + (shots * 53) % 800
+                    y = 120 + (shots * 37) % 240
+                    xdotool(display.name, "mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.1", "mouseup", "1")
+                    shots += 1
+                    time.sleep(max(0.0, begun + 0.25 * shots - time.monotonic()))
+                play.finish()
+                keys = ("Escape", "Down", "Down", "Down")
 
-            for key in ("Escape", "Down", "Down", "Down", "Return"):
+            for key in keys:
                 xdotool(display.name, "key", key)
                 time.sleep(0.3)
+            chosen = time.monotonic()
+            xdotool(display.name, "key", "Return")
             game.wait(timeout=20)
+            ended = time.monotonic() - chosen
         except BaseException:
             game.kill()
             game.wait()
@@ -157,7 +181,9 @@ def run_once(spec, args):
         return {
             "startup": (swaps[0] - launched) / 1e6,
             "intro": frame_figures(swaps, intro),
-            "play": frame_figures(swaps, play),
+            "play": frame_figures(swaps, play) if play else None,
+            "menu": frame_figures(swaps, menu) if menu else None,
+            "exit": 1000.0 * ended,
         }
     finally:
         display.close()
@@ -177,6 +203,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--intro", type=float, default=5.0, help="seconds of intro measured")
     parser.add_argument("--play", type=float, default=20.0, help="seconds of busy play measured")
+    parser.add_argument("--menu", type=float, default=0.0, help="seconds of menu measured, in place of the play")
+    parser.add_argument("--track", help="a MIDI file played in place of the game's track")
     parser.add_argument("--run-dir", help="the game's data folder")
     parser.add_argument("--probe", default=os.path.join(HERE, "libswapprobe.so"))
     args = parser.parse_args()
@@ -189,23 +217,34 @@ def main():
         for spec in args.programs:
             r = run_once(spec, args)
             results[spec].append(r)
-            p, i = r["play"] or {}, r["intro"] or {}
+            p, i, m = r["play"] or {}, r["intro"] or {}, r["menu"] or {}
+            phase = (f"menu {m.get('fps', 0):.1f} fps, longest frame {m.get('longest', 0):.0f} ms" if r["menu"] else
+                     f"play {p.get('fps', 0):.1f} fps, {p.get('late', 0):.2f} % late, p99 {p.get('p99', 0):.1f} ms, "
+                     f"CPU {p.get('cpu', 0):.1f} ms/frame (main {p.get('main', 0):.1f})")
             print(f"round {round_ + 1} {spec}: start-up {r['startup']:.0f} ms; "
                   f"intro {i.get('fps', 0):.1f} fps, {i.get('late', 0):.1f} % late, CPU {i.get('cpu', 0):.1f} ms/frame; "
-                  f"play {p.get('fps', 0):.1f} fps, {p.get('late', 0):.2f} % late, p99 {p.get('p99', 0):.1f} ms, "
-                  f"CPU {p.get('cpu', 0):.1f} ms/frame (main {p.get('main', 0):.1f})", flush=True)
+                  f"{phase}; exit {r['exit']:.0f} ms", flush=True)
 
     print("\nmedian (min-max) over", args.rounds, "rounds")
-    print("| program | start-up ms | intro fps | intro late % | play fps | play late % | play p99 ms "
-          "| process CPU ms/frame | main thread CPU ms/frame |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    if args.menu > 0:
+        print("| program | start-up ms | intro fps | menu fps | longest menu frame ms | exit ms |")
+        print("|---|---|---|---|---|---|")
+    else:
+        print("| program | start-up ms | intro fps | intro late % | play fps | play late % | play p99 ms "
+              "| process CPU ms/frame | main thread CPU ms/frame | exit ms |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
     for spec, runs in results.items():
         def field(phase, key, form):
             return spread([(r[phase] or {}).get(key) for r in runs], form)
-        print(f"| {spec} | {spread([r['startup'] for r in runs], '%.0f')} | {field('intro', 'fps', '%.1f')} "
-              f"| {field('intro', 'late', '%.1f')} | {field('play', 'fps', '%.1f')} | {field('play', 'late', '%.2f')} "
-              f"| {field('play', 'p99', '%.1f')} | {field('play', 'cpu', '%.1f')} | {field('play', 'main', '%.2f')} |")
-
+        exit_ms = spread([r["exit"] for r in runs], "%.0f")
+        if args.menu > 0:
+            print(f"| {spec} | {spread([r['startup'] for r in runs], '%.0f')} | {field('intro', 'fps', '%.1f')} "
+                  f"| {field('menu', 'fps', '%.1f')} | {field('menu', 'longest', '%.0f')} | {exit_ms} |")
+        else:
+            print(f"| {spec} | {spread([r['startup'] for r in runs], '%.0f')} | {field('intro', 'fps', '%.1f')} "
+                  f"| {field('intro', 'late', '%.1f')} | {field('play', 'fps', '%.1f')} | {field('play', 'late', '%.2f')} "
+                  f"| {field('play', 'p99', '%.1f')} | {field('play', 'cpu', '%.1f')} | {field('play', 'main', '%.2f')} "
+                  f"| {exit_ms} |")
 
 if __name__ == "__main__":
     main()
