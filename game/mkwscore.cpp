@@ -15,10 +15,10 @@
 #include "graphics/pxtsprite.h"
 #include "graphics/pxttext.h"
 #include "graphics/pxttransform.h"
+#include "platform/shared/regularfile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <string>
@@ -173,7 +173,7 @@ std::string readNameLine(std::istream& file)
 // The first ten records of the file, in file order.
 std::vector<ScoreLine> readScoreFile()
 {
-    std::ifstream file(SCORE_FILE_NAME);
+    regularfile::InputStream file(SCORE_FILE_NAME);
     DBG_ASSERT(file.is_open());
     std::vector<ScoreLine> lines;
     while (lines.size() < fSCORE_RECORD_COUNT)

@@ -1,8 +1,8 @@
 #include "graphics/pxttypes.h"
 
 #include "foundation/dbgexception.h"
+#include "platform/shared/regularfile.h"
 
-#include <fstream>
 #include <memory>
 #include <new>
 
@@ -78,19 +78,15 @@ bool PXTImage::invariant() const
 
 void loadImageFile(const std::string& fileName, PXTImage& image)
 {
-    std::ifstream inputFile(fileName, std::ios::in | std::ios::binary);
+    regularfile::InputStream inputFile(fileName);
     DBG_ASSERT("Image file open successfully." && inputFile.is_open());
 
-    inputFile.seekg(0, std::ios::end);
-    const std::streamoff fileSize = inputFile.tellg();
-
-    // A size that cannot be taken (-1) asks for more memory than there is.
+    const std::uint64_t fileSize = inputFile.size();
     char* fileData = new (std::nothrow) char[static_cast<std::size_t>(fileSize)];
     DBG_ASSERT("Memory allocated successfully." && 0 != fileData);
     const std::unique_ptr<char[]> buffer(fileData);
 
-    inputFile.seekg(0, std::ios::beg);
-    inputFile.read(fileData, fileSize);
+    inputFile.read(fileData, static_cast<std::streamsize>(fileSize));
     const std::size_t readSize = static_cast<std::size_t>(inputFile.gcount());
 
     parseImageFile(reinterpret_cast<const std::uint8_t*>(fileData), readSize, image);

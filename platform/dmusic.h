@@ -57,10 +57,16 @@ struct IDirectMusicPerformance8 : IUnknown
     virtual HRESULT CloseDown() = 0;
 };
 
+// The largest files the loader reads: 32 MiB of WAV, 4 MiB of MIDI.
+constexpr std::uint64_t MAX_WAVE_FILE_BYTES = std::uint64_t{32} << 20;
+constexpr std::uint64_t MAX_MIDI_FILE_BYTES = std::uint64_t{4} << 20;
+
 struct IDirectMusicLoader8 : IUnknown
 {
-    // A segment from a WAV or MIDI file (told apart by content), the name relative to the
-    // working directory. A missing or unreadable file gives a failure whose description
-    // names the file and the reason.
+    // A segment from a WAV or MIDI file (told apart by its first bytes), the name relative to the
+    // working directory. A file that is missing, unreadable, no regular file (a named pipe, a
+    // folder, a device: it is not read) or larger than its kind may be (a WAV file than
+    // MAX_WAVE_FILE_BYTES, 32 MiB, a MIDI file than MAX_MIDI_FILE_BYTES, 4 MiB: it is refused before
+    // the rest of it is read) gives a failure whose description names the file and the reason.
     virtual HRESULT LoadObjectFromFile(REFCLSID classId, REFIID interfaceId, WCHAR* filePath, LPVOID* object) = 0;
 };

@@ -3,18 +3,16 @@
 #include "platform/sdl/failures.h"
 #include "platform/sdl/midicheck.h"
 #include "platform/sdl/musicstream.h"
+#include "platform/shared/regularfile.h"
 #include "platform/shared/widetext.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace sdlmusic
@@ -252,17 +250,53 @@ private:
     std::unique_ptr<sdlmidi::MusicStream> mStream;
 };
 
+enum class FileKind
+{
+    WAVE,
+    MIDI,
+    OTHER,
+};
+
+// As many first bytes as tell the kind.
+constexpr std::size_t KIND_BYTES = 12;
+
+FileKind kindOf(const std::string& bytes)
+{
+    if (bytes.size() >= KIND_BYTES && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
+        return FileKind::WAVE;
+    return bytes.compare(0, 4, "MThd") == 0 ? FileKind::MIDI : FileKind::OTHER;
+}
+
+// A WAV or MIDI file whole, when it is no larger than its kind may be; of any other file only the
+// first bytes, which tell that it is neither. Nothing, with the reason, when it is not read.
 std::string readFile(const std::string& name, std::string& reason)
 {
-    std::ifstream file(name, std::ios::binary);
-    if (!file)
+    regularfile::InputStream file(name);
+    if (!file.is_open())
     {
-        reason = std::strerror(errno);
+        reason = file.reason();
         return {};
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return std::move(bytes).str();
+    std::string bytes(KIND_BYTES, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    const FileKind kind = kindOf(bytes);
+    if (kind == FileKind::OTHER)
+        return bytes;
+    const bool wave = kind == FileKind::WAVE;
+    const std::uint64_t limit = wave ? MAX_WAVE_FILE_BYTES : MAX_MIDI_FILE_BYTES;
+    if (file.size() > limit)
+    {
+        reason = "larger than " + std::to_string(limit >> 20) + " MiB, the most a " + (wave ? "WAV" : "MIDI") +
+                 " file may be";
+        return {};
+    }
+    // The rest up to the size that was checked, should the file grow meanwhile.
+    const std::size_t head = bytes.size();
+    bytes.resize(std::max(head, static_cast<std::size_t>(file.size())));
+    file.read(bytes.data() + head, static_cast<std::streamsize>(bytes.size() - head));
+    bytes.resize(head + static_cast<std::size_t>(file.gcount()));
+    return bytes;
 }
 
 class Loader final : public Counted<IDirectMusicLoader8>
@@ -283,8 +317,9 @@ public:
         std::string bytes = readFile(name, reason);
         if (!reason.empty())
             return failure(reason);
-        const bool wave = bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
-        const bool midi = bytes.compare(0, 4, "MThd") == 0;
+        const FileKind kind = kindOf(bytes);
+        const bool wave = kind == FileKind::WAVE;
+        const bool midi = kind == FileKind::MIDI;
         if (!wave && !midi)
             return failure("not a WAV or MIDI file");
         sdlmidi::SongReading song;

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -276,6 +277,20 @@ INSTANTIATE_TEST_SUITE_P(
                               testsupport::midiFile(testsupport::chordEvents(1001) + std::string{'\x60', '\xFF', '\x2F', '\x00'}),
                               true}),
     [](const testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
+
+// A named pipe in a data file's place once held the game in its open for ever, before any window.
+TEST(Murkwell, ANamedPipeInPlaceOfASoundEndsItAtStartWithTheReport)
+{
+    testsupport::PrivateDisplay display;
+    RunFolder folder;
+    const fs::path sound = folder.path() / "firegun.wav";
+    fs::remove(sound);
+    ASSERT_EQ(mkfifo(sound.c_str(), 0600), 0);
+    Program program(folder.path(), {{"CI", "1"}});
+    EXPECT_EQ(program.waitForExit(20s), 1) << program.output();
+    EXPECT_NE(program.output().find("\nDescription: Could not load \"firegun.wav\": not a regular file\n"), std::string::npos)
+        << program.output();
+}
 
 TEST(Murkwell, WithoutADisplayItSaysSoAndEndsWithOne)
 {

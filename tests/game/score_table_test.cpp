@@ -3,10 +3,13 @@
 #include "tests/game/drawlog.h"
 #include "tests/game/scorefixture.h"
 #include "tests/graphics/failure.h"
+#include "tests/platform/deadline.h"
+#include "tests/platform/notregularfiles.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 
 #include <linux/capability.h>
@@ -138,10 +141,37 @@ TEST_F(ScoreTable, AFileItCannotReadWholeStopsTheProgram)
         EXPECT_EQ(failure.fileName, "mkwscore.cpp");
         EXPECT_TRUE(scoreTable().empty()) << "nothing is built from a file that cannot be read";
     }
-    // The directory of the table is no file either.
-    std::filesystem::remove(scoreFile());
-    std::filesystem::create_directory(scoreFile());
-    EXPECT_EQ(failureOf([] { loadScoreTable(); }).text, "!file.fail()");
+}
+
+// What is no regular file is not read: a named pipe once waited for ever for a writer.
+TEST_F(ScoreTable, WhatIsNoRegularFileFailsToOpenAsAMissingFile)
+{
+    for (const testsupport::NotRegularFile& standIn : testsupport::notRegularFiles())
+    {
+        SCOPED_TRACE(standIn.what);
+        std::filesystem::remove_all(scoreFile());
+        ASSERT_NO_FATAL_FAILURE(standIn.placeAt(scoreFile()));
+        const testsupport::Deadline deadline(std::chrono::seconds(10), std::string("loading a ") + standIn.what);
+        const Failure failure = failureOf([] { loadScoreTable(); });
+        EXPECT_EQ(failure.text, "file.is_open()");
+        EXPECT_EQ(failure.fileName, "mkwscore.cpp");
+        EXPECT_TRUE(scoreTable().empty());
+    }
+}
+
+// The file is streamed: a name line longer than any read of it, its CR LF at or past a read's end.
+TEST_F(ScoreTable, ReadsThroughANameLineOfAnyLength)
+{
+    for (const std::size_t length : {4095u, 4096u, 100000u})
+    {
+        SCOPED_TRACE(length);
+        writeText(scoreFile(), std::string(length, 'x') + "\r\n50\r\n" + TEN_RECORDS);
+        loadScoreTable();
+        EXPECT_EQ(scoreTable().back()->name(), std::string(255, 'x'));
+        EXPECT_EQ(scoreTable().back()->score(), 50);
+        EXPECT_EQ(scoreTable().front()->name(), "Ada");
+        closeScoreTable();
+    }
 }
 
 TEST_F(ScoreTable, ANewEntryIsPlacedAndTheFileRewrittenWhole)

@@ -1,10 +1,14 @@
 #include "graphics/pxttypes.h"
 
 #include "tests/graphics/failure.h"
+#include "tests/platform/deadline.h"
+#include "tests/platform/notregularfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,6 +51,7 @@ const std::string HEADER_TOO_SHORT = "\"Valid file size.\" && HEADER_SIZE <= mem
 const std::string PIXELS_TOO_SHORT = "\"Valid file size.\" && fileSize <= memorySize";
 const std::string NEGATIVE_COLUMNS = "\"Valid column count.\" && columnCount>=0";
 const std::string NEGATIVE_ROWS = "\"Valid row count.\" && rowCount>=0";
+const std::string NOT_OPENED = "\"Image file open successfully.\" && inputFile.is_open()";
 } // namespace
 
 TEST(ParseImageFile, ReadsCountsAndPixelsRowByRowFromTheTop)
@@ -183,10 +188,28 @@ TEST_F(LoadImageFile, RefusesAMissingOrShortFile)
 {
     PXTImage image;
     const Failure missing = failureOf([&] { loadImageFile(testing::TempDir() + "no-such-image.pxt", image); });
-    EXPECT_EQ(missing.text, "\"Image file open successfully.\" && inputFile.is_open()");
+    EXPECT_EQ(missing.text, NOT_OPENED);
     EXPECT_EQ(missing.fileName, "pxttypes.cpp");
 
     EXPECT_EQ(failureOf([&] { loadImageFile(write(imageFile(4, 4, Bytes(63, 0))), image); }).text, PIXELS_TOO_SHORT);
     EXPECT_EQ(failureOf([&] { loadImageFile(write({}), image); }).text, HEADER_TOO_SHORT);
+    EXPECT_TRUE(image.invariant());
+}
+
+// A folder once reached the allocation with a size it could not take, and a named pipe waited for ever.
+TEST_F(LoadImageFile, RefusesWhatIsNoRegularFileAsAMissingOne)
+{
+    PXTImage image;
+    for (const testsupport::NotRegularFile& standIn : testsupport::notRegularFiles())
+    {
+        SCOPED_TRACE(standIn.what);
+        std::filesystem::remove_all(mPath);
+        ASSERT_NO_FATAL_FAILURE(standIn.placeAt(mPath));
+        const testsupport::Deadline deadline(std::chrono::seconds(10), std::string("loading a ") + standIn.what);
+        const Failure failure = failureOf([&] { loadImageFile(mPath, image); });
+        EXPECT_EQ(failure.text, NOT_OPENED);
+        EXPECT_EQ(failure.fileName, "pxttypes.cpp");
+    }
+    std::filesystem::remove_all(mPath);
     EXPECT_TRUE(image.invariant());
 }

@@ -1,12 +1,15 @@
 #include "platform/dmusic.h"
 #include "platform/dxerr8.h"
 #include "platform/shared/widetext.h"
+#include "tests/platform/deadline.h"
 #include "tests/platform/diskoutput.h"
 #include "tests/platform/musicobjects.h"
+#include "tests/platform/notregularfiles.h"
 #include "tests/platform/soundfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +173,98 @@ TEST_F(MusicSound, UnreadableFilesFailWithTheirNameAndReason)
     EXPECT_TRUE(FAILED(broken));
     EXPECT_NE(std::string(DXGetErrorDescription8A(broken)).find("broken.wav"), std::string::npos);
     EXPECT_NE(missing, text); // each failure keeps its own text
+}
+
+TEST_F(MusicSound, WhatIsNoRegularFileFailsAsAMissingFileDoes)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
+    for (const char* name : {"firegun.wav", "gametrack.mid"})
+        for (const testsupport::NotRegularFile& standIn : testsupport::notRegularFiles())
+        {
+            SCOPED_TRACE(std::string(name) + " as a " + standIn.what);
+            const std::string path = dir + "/" + name;
+            fs::remove_all(path);
+            ASSERT_NO_FATAL_FAILURE(standIn.placeAt(path));
+            IDirectMusicSegment8* segment = nullptr;
+            HRESULT loaded = S_OK;
+            {
+                const testsupport::Deadline deadline(std::chrono::seconds(10), std::string("loading a ") + standIn.what);
+                loaded = load(path, &segment);
+            }
+            EXPECT_TRUE(FAILED(loaded));
+            EXPECT_EQ(segment, nullptr);
+            EXPECT_EQ(std::string(DXGetErrorDescription8A(loaded)),
+                      "Could not load \"" + path + "\": " + standIn.reason);
+        }
+}
+
+std::string bigEndian32(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// A file of the size whose bytes are the head, zeros and the tail; the zeros are a hole, not written.
+void writeSparse(const std::string& path, const std::string& head, std::uint64_t size, const std::string& tail = "")
+{
+    std::ofstream(path, std::ios::binary) << head;
+    fs::resize_file(path, size);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(size - tail.size()));
+    file << tail;
+}
+
+// The size is taken before the file is read: one byte past its kind's limit, nothing is read.
+TEST_F(MusicSound, AFileLargerThanItsKindMayBeIsRefused)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
+    // A song as long as the limit: notes off in running status (delta 0, note 0, velocity 0)
+    // between a note on and its note off.
+    const std::uint32_t songTrack = static_cast<std::uint32_t>(MAX_MIDI_FILE_BYTES) - 22;
+    const std::string songHead =
+        testsupport::midiHeader(0, 1, 96) + "MTrk" + bigEndian32(songTrack) + std::string("\x00\xC0\x00\x00\x90\x3C\x64", 7);
+    const std::string songTail("\x81\x40\x3C\x00\x00\xFF\x2F\x00", 8);
+    ASSERT_EQ((songTrack - 7 - songTail.size()) % 3, 0u);
+    const std::string wave = testsupport::constantWave(100, 441);
+    const std::string tooLargeWave = "larger than 32 MiB, the most a WAV file may be";
+    const std::string tooLargeMidi = "larger than 4 MiB, the most a MIDI file may be";
+    const struct
+    {
+        const char* what;
+        std::string head;
+        std::string tail;
+        std::uint64_t size;
+        std::string reason; // empty: it loads
+    } cases[] = {
+        {"a WAV file of the most", wave, "", MAX_WAVE_FILE_BYTES, ""},
+        {"a WAV file a byte larger", wave, "", MAX_WAVE_FILE_BYTES + 1, tooLargeWave},
+        {"a MIDI file of the most", songHead, songTail, MAX_MIDI_FILE_BYTES, ""},
+        {"a MIDI file a byte larger", oneNoteMidi(), "", MAX_MIDI_FILE_BYTES + 1, tooLargeMidi},
+        {"a MIDI file as large as a WAV file may be", oneNoteMidi(), "", MAX_WAVE_FILE_BYTES, tooLargeMidi},
+        {"a WAV file of a terabyte", wave, "", std::uint64_t{1} << 40, tooLargeWave},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/sound";
+        writeSparse(path, c.head, c.size, c.tail);
+        IDirectMusicSegment8* segment = nullptr;
+        const HRESULT loaded = load(path, &segment);
+        if (c.reason.empty())
+        {
+            EXPECT_EQ(loaded, S_OK) << DXGetErrorDescription8A(loaded);
+            EXPECT_NE(segment, nullptr);
+        }
+        else
+        {
+            EXPECT_TRUE(FAILED(loaded));
+            EXPECT_EQ(segment, nullptr);
+            EXPECT_EQ(std::string(DXGetErrorDescription8A(loaded)), "Could not load \"" + path + "\": " + c.reason);
+        }
+        fs::remove(path);
+    }
 }
 
 TEST_F(MusicSound, ACutMidiFileFailsTheLoadWithItsName)
