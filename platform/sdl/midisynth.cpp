@@ -103,11 +103,20 @@ std::shared_ptr<Synth> Synth::atRate(int rate, std::string& reason)
         return nullptr;
     }
     for (const std::string& font : fonts)
+    {
+        // The synthesizer opens the font itself: what is no regular file (a named pipe) would hold it up.
+        struct stat info{};
+        if (stat(font.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        {
+            reason = "the soundfont \"" + font + "\" is not a regular file";
+            return nullptr;
+        }
         if (fluid_synth_sfload(synth->mSynth, font.c_str(), 1) == FLUID_FAILED)
         {
             reason = "the soundfont \"" + font + "\" could not be loaded";
             return nullptr;
         }
+    }
     living = synth;
     return synth;
 }

@@ -300,6 +300,31 @@ TEST_F(MusicSound, ASoundFontThatDoesNotLoadFailsTheLoadWithItsName)
               "Could not load \"" + path + "\": the soundfont \"" + font + "\" could not be loaded");
 }
 
+TEST_F(MusicSound, ASoundFontThatIsNoRegularFileFailsTheLoadWithItsName)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
+    const std::string path = write("gametrack.mid", oneNoteMidi());
+    const std::string font = dir + "/font.sf2";
+    setenv("SDL_SOUNDFONTS", font.c_str(), 1);
+    for (const testsupport::NotRegularFile& standIn : testsupport::notRegularFiles())
+    {
+        SCOPED_TRACE(std::string("the soundfont as a ") + standIn.what);
+        fs::remove_all(font);
+        ASSERT_NO_FATAL_FAILURE(standIn.placeAt(font));
+        IDirectMusicSegment8* segment = nullptr;
+        HRESULT loaded = S_OK;
+        {
+            const testsupport::Deadline deadline(std::chrono::seconds(10), std::string("loading a soundfont ") + standIn.what);
+            loaded = load(path, &segment);
+        }
+        EXPECT_EQ(segment, nullptr);
+        EXPECT_EQ(std::string(DXGetErrorDescription8A(loaded)),
+                  "Could not load \"" + path + "\": the soundfont \"" + font + "\" is not a regular file");
+    }
+    unsetenv("SDL_SOUNDFONTS");
+}
+
 TEST_F(MusicSound, ATrackPlayedAgainStartsFromItsBeginning)
 {
     ASSERT_NO_FATAL_FAILURE(openDiskOutput());
