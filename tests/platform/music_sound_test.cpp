@@ -105,6 +105,13 @@ protected:
         return result;
     }
 
+    // A load that could wait for ever: past 10 s the test program ends, naming what it loaded.
+    HRESULT loadInTime(const std::string& path, IDirectMusicSegment8** segment, const std::string& what)
+    {
+        const testsupport::Deadline deadline(std::chrono::seconds(10), "loading " + what);
+        return load(path, segment);
+    }
+
     void openDiskOutput()
     {
         disk = std::make_unique<testsupport::DiskOutput>(dir + "/out.raw");
@@ -187,11 +194,7 @@ TEST_F(MusicSound, WhatIsNoRegularFileFailsAsAMissingFileDoes)
             fs::remove_all(path);
             ASSERT_NO_FATAL_FAILURE(standIn.placeAt(path));
             IDirectMusicSegment8* segment = nullptr;
-            HRESULT loaded = S_OK;
-            {
-                const testsupport::Deadline deadline(std::chrono::seconds(10), std::string("loading a ") + standIn.what);
-                loaded = load(path, &segment);
-            }
+            const HRESULT loaded = loadInTime(path, &segment, std::string("a ") + standIn.what);
             EXPECT_TRUE(FAILED(loaded));
             EXPECT_EQ(segment, nullptr);
             EXPECT_EQ(std::string(DXGetErrorDescription8A(loaded)),
@@ -220,13 +223,15 @@ TEST_F(MusicSound, AFileLargerThanItsKindMayBeIsRefused)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr, 1, 64, 0x3F, nullptr), S_OK);
-    // A song as long as the limit: notes off in running status (delta 0, note 0, velocity 0)
-    // between a note on and its note off.
+    // A song as long as the limit: a text event of zeros (its length takes four bytes) between a
+    // note on and its note off.
     const std::uint32_t songTrack = static_cast<std::uint32_t>(MAX_MIDI_FILE_BYTES) - 22;
-    const std::string songHead =
-        testsupport::midiHeader(0, 1, 96) + "MTrk" + bigEndian32(songTrack) + std::string("\x00\xC0\x00\x00\x90\x3C\x64", 7);
-    const std::string songTail("\x81\x40\x3C\x00\x00\xFF\x2F\x00", 8);
-    ASSERT_EQ((songTrack - 7 - songTail.size()) % 3, 0u);
+    const std::string songTail("\x81\x40\x80\x3C\x00\x00\xFF\x2F\x00", 9);
+    const std::uint32_t text = songTrack - 7 - 3 - 4 - static_cast<std::uint32_t>(songTail.size());
+    const std::string songHead = testsupport::midiHeader(0, 1, 96) + "MTrk" + bigEndian32(songTrack) +
+                                 std::string("\x00\xC0\x00\x00\x90\x3C\x64\x00\xFF\x01", 10) +
+                                 testsupport::midiQuantity(text);
+    ASSERT_EQ(testsupport::midiQuantity(text).size(), 4u);
     const std::string wave = testsupport::constantWave(100, 441);
     const std::string tooLargeWave = "larger than 32 MiB, the most a WAV file may be";
     const std::string tooLargeMidi = "larger than 4 MiB, the most a MIDI file may be";
@@ -313,11 +318,7 @@ TEST_F(MusicSound, ASoundFontThatIsNoRegularFileFailsTheLoadWithItsName)
         fs::remove_all(font);
         ASSERT_NO_FATAL_FAILURE(standIn.placeAt(font));
         IDirectMusicSegment8* segment = nullptr;
-        HRESULT loaded = S_OK;
-        {
-            const testsupport::Deadline deadline(std::chrono::seconds(10), std::string("loading a soundfont ") + standIn.what);
-            loaded = load(path, &segment);
-        }
+        const HRESULT loaded = loadInTime(path, &segment, std::string("a soundfont ") + standIn.what);
         EXPECT_EQ(segment, nullptr);
         EXPECT_EQ(std::string(DXGetErrorDescription8A(loaded)),
                   "Could not load \"" + path + "\": the soundfont \"" + font + "\" is not a regular file");
