@@ -8,6 +8,7 @@
 
 namespace
 {
+using testsupport::TimedSong;
 using testsupport::chordEvents;
 using testsupport::midiFile;
 using testsupport::midiHeader;
@@ -169,19 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
              tooMany(1002, "0.000 s")}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-struct Length
-{
-    const char* name;
-    std::string bytes;
-    double microseconds;
-};
-
-void PrintTo(const Length& song, std::ostream* out)
-{
-    *out << song.name;
-}
-
-class SongLength : public ::testing::TestWithParam<Length>
+class SongLength : public ::testing::TestWithParam<TimedSong>
 {
 };
 
@@ -201,13 +190,13 @@ std::string twoAndTwoBeats(const std::string& tempo)
 
 INSTANTIATE_TEST_SUITE_P(
     Songs, SongLength,
-    ::testing::Values(Length{"TwoBeatsAtTheFirstTempo", GOOD, 1000000},
-                      Length{"TwoBeatsThenTwoAtSixtyAMinute", twoAndTwoBeats(testsupport::tempoEvent(1000000)), 3000000},
-                      Length{"TheLongestTrack", midiHeader(1, 2, 96) + midiTrack(END) + midiTrack(NOTES + NOTES + END), 2000000},
-                      Length{"ATempoOfTheFirstTrackForTheSecond",
+    ::testing::Values(TimedSong{"TwoBeatsAtTheFirstTempo", GOOD, 1000000},
+                      TimedSong{"TwoBeatsThenTwoAtSixtyAMinute", twoAndTwoBeats(testsupport::tempoEvent(1000000)), 3000000},
+                      TimedSong{"TheLongestTrack", midiHeader(1, 2, 96) + midiTrack(END) + midiTrack(NOTES + NOTES + END), 2000000},
+                      TimedSong{"ATempoOfTheFirstTrackForTheSecond",
                              midiHeader(1, 2, 480) +
                                  midiTrack(testsupport::midiQuantity(960) + testsupport::tempoEvent(250000).substr(1) + END) +
                                  midiTrack(testsupport::midiQuantity(1920) + END.substr(1)),
                              1500000}),
-    [](const ::testing::TestParamInfo<Length>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TimedSong>& info) { return std::string(info.param.name); });
 } // namespace

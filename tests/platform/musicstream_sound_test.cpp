@@ -25,6 +25,7 @@
 
 namespace
 {
+using testsupport::TimedSong;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using sdlmidi::MusicStream;
@@ -174,19 +175,7 @@ std::string ordinarySongAround(const std::string& stretch)
     return midiFile(note + note + stretch + note + note + END);
 }
 
-struct HeavySong
-{
-    const char* name;
-    std::string bytes;
-    double microseconds; // one pass
-};
-
-void PrintTo(const HeavySong& song, std::ostream* out)
-{
-    *out << song.name;
-}
-
-class HeavySongs : public MusicStreamSound, public ::testing::WithParamInterface<HeavySong>
+class HeavySongs : public MusicStreamSound, public ::testing::WithParamInterface<TimedSong>
 {
 };
 
@@ -222,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
     Songs, HeavySongs,
     ::testing::Values(
         // One tick at 96 ticks a beat and 192 000 microseconds a beat: 2 ms.
-        HeavySong{"AHugeChordAtOneInstant", midiFile(tempoEvent(192000) + chordEvents(30000) + midiQuantity(1) + END.substr(1)), 2000},
-        HeavySong{"AFloodOfControllersAndPitchBends", midiFile(tempoEvent(192000) + controllerFlood(60000) + midiQuantity(1) + END.substr(1)),
+        TimedSong{"AHugeChordAtOneInstant", midiFile(tempoEvent(192000) + chordEvents(30000) + midiQuantity(1) + END.substr(1)), 2000},
+        TimedSong{"AFloodOfControllersAndPitchBends", midiFile(tempoEvent(192000) + controllerFlood(60000) + midiQuantity(1) + END.substr(1)),
                   2000},
-        HeavySong{"ADenseStretchInAnOrdinarySong", ordinarySongAround(chordEvents(30000)), 2000000},
-        HeavySong{"AChordEvery3MillisecondsOfAShortSong", midiFile(tempoEvent(288000) + chordEvents(8000) + midiQuantity(1) + END.substr(1)), 3000}),
-    [](const ::testing::TestParamInfo<HeavySong>& info) { return std::string(info.param.name); });
+        TimedSong{"ADenseStretchInAnOrdinarySong", ordinarySongAround(chordEvents(30000)), 2000000},
+        TimedSong{"AChordEvery3MillisecondsOfAShortSong", midiFile(tempoEvent(288000) + chordEvents(8000) + midiQuantity(1) + END.substr(1)), 3000}),
+    [](const ::testing::TestParamInfo<TimedSong>& info) { return std::string(info.param.name); });
 
 class BufferSizes : public MusicStreamSound, public ::testing::WithParamInterface<int>
 {

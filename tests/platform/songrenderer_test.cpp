@@ -15,6 +15,7 @@
 
 namespace
 {
+using testsupport::TimedSong;
 using sdlmidi::SongRenderer;
 constexpr int RATE = 44100;
 constexpr int BLOCK = SongRenderer::BLOCK;
@@ -94,19 +95,7 @@ TEST_P(LoopPeriod, IsTheSongsLengthWithinOneBlock)
 
 INSTANTIATE_TEST_SUITE_P(TicksABeat, LoopPeriod, ::testing::Values(1, 2, 24, 96, 960));
 
-struct ShortSong
-{
-    const char* name;
-    std::string bytes;
-    double microseconds;
-};
-
-void PrintTo(const ShortSong& song, std::ostream* out)
-{
-    *out << song.name;
-}
-
-class EndlessShortSong : public ::testing::TestWithParam<ShortSong>
+class EndlessShortSong : public ::testing::TestWithParam<TimedSong>
 {
 };
 
@@ -124,8 +113,8 @@ TEST_P(EndlessShortSong, EndsAfterItsFirstBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     Songs, EndlessShortSong,
-    ::testing::Values(ShortSong{"NoTime", testsupport::songOfNoTicks(), 0},
-                      ShortSong{"ANoteShorterThanABlock", testsupport::songOfOneTick(), 1000},
-                      ShortSong{"NoMidiFileAtAll", "MThd, but nothing that follows", 20000}),
-    [](const ::testing::TestParamInfo<ShortSong>& info) { return std::string(info.param.name); });
+    ::testing::Values(TimedSong{"NoTime", testsupport::songOfNoTicks(), 0},
+                      TimedSong{"ANoteShorterThanABlock", testsupport::songOfOneTick(), 1000},
+                      TimedSong{"NoMidiFileAtAll", "MThd, but nothing that follows", 20000}),
+    [](const ::testing::TestParamInfo<TimedSong>& info) { return std::string(info.param.name); });
 } // namespace

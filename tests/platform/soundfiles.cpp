@@ -23,6 +23,11 @@ void bigEndian(std::string& bytes, std::uint32_t value, int size)
 }
 } // namespace
 
+void PrintTo(const TimedSong& song, std::ostream* out)
+{
+    *out << song.name;
+}
+
 std::string constantWave(std::int16_t value, int frames)
 {
     const auto dataSize = static_cast<std::uint32_t>(frames) * 4;

@@ -3,10 +3,20 @@
 // The bytes of small sound files for tests of what is heard.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace testsupport
 {
+// A named song for a table of test cases, and how long one pass of it lasts.
+struct TimedSong
+{
+    const char* name;
+    std::string bytes;
+    double microseconds;
+};
+void PrintTo(const TimedSong& song, std::ostream* out);
+
 // A 16-bit stereo WAV at 44.1 kHz whose every sample is the value: overlapping plays add up exactly.
 std::string constantWave(std::int16_t value, int frames);
 // The header chunk of a MIDI file, and a track chunk of events (end of track included).
